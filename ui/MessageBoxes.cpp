@@ -1,0 +1,65 @@
+#include "ui/MessageBoxes.h"
+
+#include "messages/Mui.h"
+
+QString TMessageBoxes::Text(std::initializer_list<int> numbers)
+{
+    QStringList parts;
+    for (int n : numbers)
+        parts << QString::fromStdString(Mui::MessageText(n));
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString TMessageBoxes::Caption()
+{
+    return QString::fromStdString(Mui::MessageText(3));
+}
+
+TMessageBoxes::Answerer& TMessageBoxes::Current()
+{
+    static Answerer answerer;
+    return answerer;
+}
+
+void TMessageBoxes::SetAnswerer(Answerer answerer)
+{
+    Current() = std::move(answerer);
+}
+
+void TMessageBoxes::ResetAnswerer()
+{
+    Current() = nullptr;
+}
+
+QMessageBox::StandardButton TMessageBoxes::Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    if (Current())
+        return Current()(icon, Caption(), text, buttons, defaultButton);
+    QMessageBox box(icon, Caption(), text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void TMessageBoxes::Error(QWidget* parent, const QString& text)
+{
+    Show(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TMessageBoxes::Warning(QWidget* parent, const QString& text)
+{
+    Show(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TMessageBoxes::Information(QWidget* parent, const QString& text)
+{
+    Show(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool TMessageBoxes::Question(QWidget* parent, const QString& text, bool defaultNo)
+{
+    return Show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                defaultNo ? QMessageBox::No : QMessageBox::Yes)
+           == QMessageBox::Yes;
+}

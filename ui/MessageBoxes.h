@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMessageBox>
+#include <functional>
+
+// Every message box of the program goes through here, with its text and caption
+// taken from the message catalogue. Tests replace the answerer so no box blocks.
+class TMessageBoxes {
+public:
+    using Answerer = std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString& caption,
+                                                               const QString& text, QMessageBox::StandardButtons,
+                                                               QMessageBox::StandardButton defaultButton)>;
+
+    // Catalogue texts joined with a line break each (e.g. 13 + 14 + 17).
+    static QString Text(std::initializer_list<int> numbers);
+    static QString Caption();
+
+    static void Error(QWidget* parent, const QString& text);
+    static void Warning(QWidget* parent, const QString& text);
+    static void Information(QWidget* parent, const QString& text);
+    // Yes/No question; true on Yes.
+    static bool Question(QWidget* parent, const QString& text, bool defaultNo = false);
+
+    static void SetAnswerer(Answerer answerer);
+    static void ResetAnswerer();
+
+private:
+    static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton);
+    static Answerer& Current();
+};

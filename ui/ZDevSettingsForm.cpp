@@ -1,0 +1,344 @@
+#include "ui/ZDevSettingsForm.h"
+
+#include "messages/Mui.h"
+#include "shell/AboutBox.h"
+#include "shell/AppSettingsForm.h"
+#include "shell/AppSettingsStore.h"
+#include "shell/BalloonTip.h"
+#include "shell/Localization.h"
+#include "ui/CategoryPanelGroup.h"
+#include "ui/MessageBoxes.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* about, const QString& versionTag,
+                                     QWidget* parent)
+    : QMainWindow(parent), m_settings(settings), m_about(about), m_versionTag(versionTag)
+{
+    setObjectName(QStringLiteral("ZDevSettingsForm"));
+    setWindowTitle(QStringLiteral("Kelmo-R"));
+    resize(800, 600);
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateCentralArea();
+    CreateStatusBar();
+    ShowHelpPage(QStringLiteral("null.htm"));
+}
+
+QString TZDevSettingsForm::ProgramFolder() const
+{
+    return TLocalization::Instance().ProgramFolder();
+}
+
+QAction* TZDevSettingsForm::NewAction(const QString& name, const QString& caption, const QString& hint,
+                                      QKeySequence shortcut)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    return action;
+}
+
+void TZDevSettingsForm::CreateActions()
+{
+    FileOpenAction = NewAction(QStringLiteral("FileOpenAction"), tr("Открыть..."), tr("Открыть файл"), QKeySequence::Open);
+    FileSaveAction = NewAction(QStringLiteral("FileSaveAction"), tr("Сохранить как..."), tr("Сохранить в файл"), QKeySequence::Save);
+    OpenFirmwareFileAction = NewAction(QStringLiteral("OpenFirmwareFileAction"), tr("Открыть файл ПО..."));
+    ExportHtmlAction = NewAction(QStringLiteral("ExportHtmlAction"), tr("Экспорт в HTML..."));
+    ExportExcelAction = NewAction(QStringLiteral("ExportExcelAction"), tr("Экспорт в Excel..."));
+    ExitAction = NewAction(QStringLiteral("ExitAction"), tr("Выход"), {}, QKeySequence::Quit);
+    MenuDemoAction = NewAction(QStringLiteral("MenuDemoAction"), tr("Демо"));
+    MenuOnlineAction = NewAction(QStringLiteral("MenuOnlineAction"), tr("Онлайн"));
+    MenuConnectAction = NewAction(QStringLiteral("MenuConnectAction"), tr("Установить связь"), {}, QKeySequence(Qt::Key_F5));
+    MenuDisconnectAction = NewAction(QStringLiteral("MenuDisconnectAction"), tr("Разорвать связь"));
+    MenuReadAction = NewAction(QStringLiteral("MenuReadAction"), tr("Считать из прибора"), {}, QKeySequence(Qt::CTRL | Qt::Key_R));
+    MenuWriteAction = NewAction(QStringLiteral("MenuWriteAction"), tr("Записать в прибор"), {}, QKeySequence(Qt::CTRL | Qt::Key_W));
+    SetFactorySettingsAction = NewAction(QStringLiteral("SetFactorySettingsAction"), tr("Восстановить заводские настройки"));
+    WriteFirmwareAction = NewAction(QStringLiteral("WriteFirmwareAction"), tr("Записать ПО"));
+    ReadEventLogAction = NewAction(QStringLiteral("ReadEventLogAction"), tr("Считать журнал событий"));
+    FilterAction = NewAction(QStringLiteral("FilterAction"), tr("Фильтр..."));
+    ShowAllAction = NewAction(QStringLiteral("ShowAllAction"), tr("Показать все"));
+    AppSettingsAction = NewAction(QStringLiteral("AppSettingsAction"), tr("Настройка программы..."));
+    ShowHelpAction = NewAction(QStringLiteral("ShowHelpAction"), tr("Вызов справки"), tr("Справка"), QKeySequence::HelpContents);
+    MailAction = NewAction(QStringLiteral("MailAction"), tr("Написать в службу поддержки"));
+    WebAction = NewAction(QStringLiteral("WebAction"), tr("Сайт производителя"));
+    AboutAction = NewAction(QStringLiteral("AboutAction"), tr("О программе"));
+
+    m_modeGroup = new QActionGroup(this);
+    for (QAction* mode : {MenuDemoAction, MenuOnlineAction}) {
+        mode->setCheckable(true);
+        m_modeGroup->addAction(mode);
+    }
+
+    // Device actions stay disabled until a device or configuration is there to act on.
+    for (QAction* a : {FileOpenAction, FileSaveAction, OpenFirmwareFileAction, ExportHtmlAction, ExportExcelAction,
+                       MenuConnectAction, MenuDisconnectAction, MenuReadAction, MenuWriteAction,
+                       SetFactorySettingsAction, WriteFirmwareAction, ReadEventLogAction, FilterAction, ShowAllAction})
+        a->setEnabled(false);
+
+    connect(ExitAction, &QAction::triggered, this, &QWidget::close);
+    connect(ShowHelpAction, &QAction::triggered, this, &TZDevSettingsForm::ShowHelpActionExecute);
+    connect(AppSettingsAction, &QAction::triggered, this, &TZDevSettingsForm::AppSettingsActionExecute);
+    connect(MailAction, &QAction::triggered, this, [this] { TAboutBox::SendMailToSupport(m_versionTag); });
+    connect(WebAction, &QAction::triggered, this, [] { TAboutBox::OpenWebSite(); });
+    connect(AboutAction, &QAction::triggered, this, [this] {
+        if (m_about)
+            m_about->exec();
+    });
+}
+
+void TZDevSettingsForm::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&Файл"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    file->addActions({FileOpenAction, FileSaveAction, OpenFirmwareFileAction});
+    file->addSeparator();
+    file->addActions({ExportHtmlAction, ExportExcelAction});
+    file->addSeparator();
+    file->addAction(ExitAction);
+
+    QMenu* mode = menuBar()->addMenu(tr("&Режим"));
+    mode->setObjectName(QStringLiteral("ModeMenu"));
+    mode->addActions({MenuDemoAction, MenuOnlineAction});
+
+    DeviceMenu = menuBar()->addMenu(tr("&Прибор"));
+    DeviceMenu->setObjectName(QStringLiteral("DeviceMenu"));
+    DeviceMenu->addAction(MenuConnectAction);
+    DConnectBM = DeviceMenu->addMenu(tr("Установить связь"));
+    DConnectBM->setObjectName(QStringLiteral("DConnectBM"));
+    int tag = 1;
+    for (const QString& module : {tr("Модуль РПП"), tr("Банк слов голосового модуля"), tr("Голосовой модуль")}) {
+        QAction* item = DConnectBM->addAction(module);
+        item->setData(tag++);
+    }
+    DConnectBM->menuAction()->setVisible(false);
+    DeviceMenu->addAction(MenuDisconnectAction);
+    DeviceMenu->addSeparator();
+    DeviceMenu->addActions({MenuReadAction, MenuWriteAction, SetFactorySettingsAction});
+    DeviceMenu->addSeparator();
+    DeviceMenu->addActions({WriteFirmwareAction, ReadEventLogAction});
+    DeviceMenu->menuAction()->setVisible(false);
+
+    FilterMenu = menuBar()->addMenu(tr("Ф&ильтр"));
+    FilterMenu->setObjectName(QStringLiteral("FilterMenu"));
+    FilterMenu->addActions({FilterAction, ShowAllAction});
+    FilterMenu->menuAction()->setVisible(false);
+
+    QMenu* service = menuBar()->addMenu(tr("&Сервис"));
+    service->setObjectName(QStringLiteral("ServiceMenu"));
+    service->addAction(AppSettingsAction);
+
+    QMenu* help = menuBar()->addMenu(tr("&Справка"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    help->addAction(ShowHelpAction);
+    help->addSeparator();
+    help->addActions({MailAction, WebAction});
+    help->addSeparator();
+    help->addAction(AboutAction);
+}
+
+void TZDevSettingsForm::CreateToolBar()
+{
+    QToolBar* bar = addToolBar(tr("Панель инструментов"));
+    bar->setObjectName(QStringLiteral("MainToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addActions({FileOpenAction, FileSaveAction});
+    ToolButton21 = new QToolButton(bar);
+    ToolButton21->setObjectName(QStringLiteral("ToolButton21"));
+    ToolButton21->setEnabled(false);
+    ToolButton21->setAutoRaise(true);
+    bar->addWidget(ToolButton21);
+    bar->addActions({MenuConnectAction, MenuDisconnectAction, MenuReadAction, MenuWriteAction, WriteFirmwareAction,
+                     ReadEventLogAction});
+    ToolButton22 = new QToolButton(bar);
+    ToolButton22->setObjectName(QStringLiteral("ToolButton22"));
+    ToolButton22->setEnabled(false);
+    ToolButton22->setAutoRaise(true);
+    bar->addWidget(ToolButton22);
+    bar->addActions({FilterAction, ShowAllAction});
+    bar->addSeparator();
+    bar->addAction(ShowHelpAction);
+}
+
+void TZDevSettingsForm::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("MainStatusBar"));
+    bar->setSizeGripEnabled(true);
+    const int widths[] = {403, 300, 107, 50};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(i == 0 ? 120 : widths[i]);
+        panel->setMaximumWidth(widths[i]);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panel, i == 0 ? 1 : 0);
+        m_statusPanels << panel;
+    }
+    // The gauge covers panel 2, as wide and as high as the panel.
+    MainProgressGauge = new QProgressBar(m_statusPanels[2]);
+    MainProgressGauge->setObjectName(QStringLiteral("MainProgressGauge"));
+    MainProgressGauge->setTextVisible(false);
+    MainProgressGauge->setValue(0);
+    auto* gaugeLayout = new QVBoxLayout(m_statusPanels[2]);
+    gaugeLayout->setContentsMargins(1, 1, 1, 1);
+    gaugeLayout->addWidget(MainProgressGauge);
+}
+
+QLabel* TZDevSettingsForm::StatusPanel(int index) const
+{
+    return index >= 0 && index < m_statusPanels.size() ? m_statusPanels[index] : nullptr;
+}
+
+void TZDevSettingsForm::SetStatusText(int panel, const QString& text)
+{
+    if (QLabel* label = StatusPanel(panel))
+        label->setText(text);
+}
+
+void TZDevSettingsForm::CreateCategoryPanels(QWidget* column)
+{
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CategoryPanelGroup1 = new TCategoryPanelGroup(column);
+    layout->addWidget(CategoryPanelGroup1);
+    CategoryPanel4 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel4"), tr("Журнал событий"), 4);
+    CategoryPanel3 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel3"), tr("Резервная копия"), 3);
+    CategoryPanel2 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel2"), tr("Настройка прибора"), 2);
+    CategoryPanel5 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel5"), tr("Радиосеть"), 5);
+    CategoryPanel1 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel1"), tr("Обновление ПО"), 1);
+
+    DevSettingsTV = new QTreeWidget;
+    DevSettingsTV->setObjectName(QStringLiteral("DevSettingsTV"));
+    DevSettingsTV->setHeaderHidden(true);
+    CategoryPanel2->Contents()->addWidget(DevSettingsTV);
+}
+
+void TZDevSettingsForm::CreateCentralArea()
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("MainSplitter"));
+    auto* column = new QWidget;
+    column->setMinimumWidth(200);
+    CreateCategoryPanels(column);
+    splitter->addWidget(column);
+
+    auto* pagesColumn = new QWidget;
+    auto* pagesLayout = new QVBoxLayout(pagesColumn);
+    pagesLayout->setContentsMargins(0, 0, 0, 0);
+    DevSettingsPC = new QStackedWidget;
+    DevSettingsPC->setObjectName(QStringLiteral("DevSettingsPC"));
+    pagesLayout->addWidget(DevSettingsPC, 1);
+    SaveSettingsButton = new QPushButton(tr("Сохранить изменения"));
+    SaveSettingsButton->setObjectName(QStringLiteral("SaveSettingsButton"));
+    SaveSettingsButton->setEnabled(false);
+    pagesLayout->addWidget(SaveSettingsButton, 0, Qt::AlignRight);
+    splitter->addWidget(pagesColumn);
+
+    TipBrowser = new QTextBrowser;
+    TipBrowser->setObjectName(QStringLiteral("TipBrowser"));
+    TipBrowser->setOpenExternalLinks(false);
+    TipBrowser->setMinimumWidth(180);
+    splitter->addWidget(TipBrowser);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 0);
+    splitter->setSizes({220, 420, 220});
+    setCentralWidget(splitter);
+}
+
+void TZDevSettingsForm::ShowHelpPage(const QString& relativePath)
+{
+    const int hash = relativePath.indexOf(QLatin1Char('#'));
+    const QString file = hash < 0 ? relativePath : relativePath.left(hash);
+    QUrl url = QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help/") + file);
+    if (hash >= 0)
+        url.setFragment(relativePath.mid(hash + 1));
+    TipBrowser->setSource(url);
+}
+
+void TZDevSettingsForm::ShowHelpActionExecute()
+{
+    const QString name = QString::fromStdString(Mui::FindHelpFile());
+    if (name.isEmpty()) {
+        TMessageBoxes::Warning(this, TMessageBoxes::Text({11}));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help/") + name));
+}
+
+void TZDevSettingsForm::AppSettingsActionExecute()
+{
+    if (!m_settings || m_settings->exec() != QDialog::Accepted)
+        return;
+    if (m_settings->DefaultModeCmB->currentIndex() == 0)
+        MenuDemoAction->setChecked(true);
+    else
+        MenuOnlineAction->setChecked(true);
+}
+
+bool TZDevSettingsForm::ConfirmClose()
+{
+    return TMessageBoxes::Question(this, TMessageBoxes::Text({258}), /*defaultNo=*/true);
+}
+
+void TZDevSettingsForm::closeEvent(QCloseEvent* event)
+{
+    HideBalloonTip();
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    SaveWindowState();
+    event->accept();
+}
+
+void TZDevSettingsForm::SaveWindowState() const
+{
+    TAppSettingsStore store(m_versionTag);
+    store.WriteRaw(QStringLiteral("WindowGeometry"), saveGeometry());
+    TCategoryPanel* open = CategoryPanelGroup1->Expanded();
+    store.WriteInteger(QStringLiteral("OpenCategory"), open ? open->Tag() : 0);
+    store.Flush();
+}
+
+void TZDevSettingsForm::RestoreWindowState()
+{
+    TAppSettingsStore store(m_versionTag);
+    const QVariant geometry = store.ReadRaw(QStringLiteral("WindowGeometry"));
+    if (geometry.isValid())
+        restoreGeometry(geometry.toByteArray());
+    int tag = 0;
+    try {
+        tag = store.ReadInteger(QStringLiteral("OpenCategory"), 0);
+    } catch (const TSettingsTypeError&) {
+        tag = 0; // a damaged window state is not worth refusing to start over
+    }
+    if (TCategoryPanel* panel = CategoryPanelGroup1->PanelByTag(tag))
+        CategoryPanelGroup1->Expand(panel);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTextBrowser;
+class QToolButton;
+class QTreeWidget;
+class TAboutBox;
+class TAppSettingsForm;
+class TCategoryPanel;
+class TCategoryPanelGroup;
+
+// The main window: menus and toolbar, the category panels on the left, the settings
+// pages in the middle, the help pane on the right and the status bar.
+class TZDevSettingsForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* about, const QString& versionTag,
+                      QWidget* parent = nullptr);
+
+    // Actions of the menus and the toolbar, by their names.
+    QAction* FileOpenAction = nullptr;
+    QAction* FileSaveAction = nullptr;
+    QAction* OpenFirmwareFileAction = nullptr;
+    QAction* ExportHtmlAction = nullptr;
+    QAction* ExportExcelAction = nullptr;
+    QAction* ExitAction = nullptr;
+    QAction* MenuDemoAction = nullptr;
+    QAction* MenuOnlineAction = nullptr;
+    QAction* MenuConnectAction = nullptr;
+    QAction* MenuDisconnectAction = nullptr;
+    QAction* MenuReadAction = nullptr;
+    QAction* MenuWriteAction = nullptr;
+    QAction* SetFactorySettingsAction = nullptr;
+    QAction* WriteFirmwareAction = nullptr;
+    QAction* ReadEventLogAction = nullptr;
+    QAction* FilterAction = nullptr;
+    QAction* ShowAllAction = nullptr;
+    QAction* AppSettingsAction = nullptr;
+    QAction* ShowHelpAction = nullptr;
+    QAction* MailAction = nullptr;
+    QAction* WebAction = nullptr;
+    QAction* AboutAction = nullptr;
+    QMenu* DeviceMenu = nullptr;
+    QMenu* FilterMenu = nullptr;
+    QMenu* DConnectBM = nullptr;
+    QToolButton* ToolButton21 = nullptr;
+    QToolButton* ToolButton22 = nullptr;
+
+    TCategoryPanelGroup* CategoryPanelGroup1 = nullptr;
+    TCategoryPanel* CategoryPanel1 = nullptr;
+    TCategoryPanel* CategoryPanel2 = nullptr;
+    TCategoryPanel* CategoryPanel3 = nullptr;
+    TCategoryPanel* CategoryPanel4 = nullptr;
+    TCategoryPanel* CategoryPanel5 = nullptr;
+    QTreeWidget* DevSettingsTV = nullptr;
+    QStackedWidget* DevSettingsPC = nullptr;
+    QPushButton* SaveSettingsButton = nullptr;
+    QTextBrowser* TipBrowser = nullptr;
+    QProgressBar* MainProgressGauge = nullptr;
+
+    // Status bar panels 0..3 (progress and results, device, gauge, spare).
+    QLabel* StatusPanel(int index) const;
+    void SetStatusText(int panel, const QString& text);
+
+    // Shows a page of the help folder ("null.htm", "RMainSettings.htm#Anchor").
+    void ShowHelpPage(const QString& relativePath);
+    QString ProgramFolder() const;
+
+    // Asks message 258 before closing; tests answer through TMessageBoxes.
+    bool ConfirmClose();
+
+    void SaveWindowState() const;
+    void RestoreWindowState();
+
+    TAppSettingsForm* AppSettingsForm() const { return m_settings; }
+
+signals:
+    // Dialogs ask the main window to show help for one of their controls.
+    void ControlHelpRequested(QWidget* control);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateCentralArea();
+    void CreateCategoryPanels(QWidget* column);
+    QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
+                       QKeySequence shortcut = {});
+    void ShowHelpActionExecute();
+    void AppSettingsActionExecute();
+
+    TAppSettingsForm* m_settings = nullptr;
+    TAboutBox* m_about = nullptr;
+    QString m_versionTag;
+    QList<QLabel*> m_statusPanels;
+    QActionGroup* m_modeGroup = nullptr;
+};
