@@ -81,7 +81,7 @@ void TCategoryPanelGroup::Toggle(TCategoryPanel* panel)
     if (panel->IsExpanded()) {
         panel->SetExpanded(false);
         Relayout();
-        emit Collapsed(panel);
+        emit PanelCollapsed(panel);
     } else {
         Expand(panel);
     }
@@ -94,7 +94,7 @@ void TCategoryPanelGroup::Expand(TCategoryPanel* panel)
             other->SetExpanded(false);
     panel->SetExpanded(true);
     Relayout();
-    emit Expanded(panel);
+    emit PanelExpanded(panel);
 }
 
 void TCategoryPanelGroup::CollapseAll()

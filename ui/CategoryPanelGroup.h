@@ -46,8 +46,8 @@ public:
     void CollapseAll();
 
 signals:
-    void Expanded(TCategoryPanel* panel);
-    void Collapsed(TCategoryPanel* panel);
+    void PanelExpanded(TCategoryPanel* panel);
+    void PanelCollapsed(TCategoryPanel* panel);
 
 private:
     void Toggle(TCategoryPanel* panel);

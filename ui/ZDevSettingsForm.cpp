@@ -1,5 +1,8 @@
 #include "ui/ZDevSettingsForm.h"
 
+#include "editor/PageRegistry.h"
+#include "editor/SettingsNavigator.h"
+#include "editor/SettingsPage.h"
 #include "messages/Mui.h"
 #include "shell/AboutBox.h"
 #include "shell/AppSettingsForm.h"
@@ -8,11 +11,16 @@
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
 #include "ui/MessageBoxes.h"
+#include "ui/WorkAreas.h"
+
+#include <QLabel>
+#include <QTimer>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
@@ -40,7 +48,98 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     CreateToolBar();
     CreateCentralArea();
     CreateStatusBar();
+    Pages = new TPageRegistry(DevSettingsPC);
+    CreateAllPages(*Pages);
+    Navigator = new TSettingsNavigator(this, Pages);
+    connect(this, &TZDevSettingsForm::ControlHelpRequested, Navigator, &TSettingsNavigator::ControlEnter);
+    DemoTimer = new QTimer(this);
+    DemoTimer->setObjectName(QStringLiteral("DemoTimer"));
+    DemoTimer->setSingleShot(true);
+    DemoTimer->setInterval(500);
+    OnlineTimer = new QTimer(this);
+    OnlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
+    OnlineTimer->setSingleShot(true);
+    OnlineTimer->setInterval(500);
+    Navigator->ShowPage(QStringLiteral("InWorkTS"));
+    SetWorkArea(0);
     ShowHelpPage(QStringLiteral("null.htm"));
+}
+
+QToolButton* TZDevSettingsForm::ConnectToolButton() const
+{
+    return qobject_cast<QToolButton*>(findChild<QToolBar*>(QStringLiteral("MainToolBar"))->widgetForAction(MenuConnectAction));
+}
+
+void TZDevSettingsForm::SetWorkArea(int area)
+{
+    ApplyWorkArea(this, area);
+}
+
+void TZDevSettingsForm::ShowHelpFile(const QString& pathWithAnchor)
+{
+    const int hash = pathWithAnchor.indexOf(QLatin1Char('#'));
+    QUrl url = QUrl::fromLocalFile(hash < 0 ? pathWithAnchor : pathWithAnchor.left(hash));
+    if (hash >= 0)
+        url.setFragment(pathWithAnchor.mid(hash + 1));
+    TipBrowser->setSource(url);
+}
+
+void TZDevSettingsForm::CategoryPanelExpand(TCategoryPanel* panel)
+{
+    if (auto* box = Pages->Find(QStringLiteral("SelectSubMenuTS")))
+        box->GroupBox()->setTitle(panel->Caption());
+    setWindowTitle(panel->Caption() + QStringLiteral(" - Kelmo-R"));
+    if (DisconnectHook)
+        DisconnectHook();
+    switch (panel->Tag()) {
+    case 1:
+    case 4: SetWorkArea(0); Navigator->ShowPage(QStringLiteral("SelectSubMenuTS")); break;
+    case 2: SetWorkArea(3); break;
+    case 3: SetWorkArea(4); break;
+    case 5: SetWorkArea(6); break;
+    }
+    if (WorkArea == 3 && EnterDeviceSettingsHook)
+        EnterDeviceSettingsHook();
+}
+
+void TZDevSettingsForm::CategoryPanelCollapse(TCategoryPanel*)
+{
+    Navigator->ShowPage(QStringLiteral("InWorkTS"));
+    SetWorkArea(0);
+}
+
+QWidget* TZDevSettingsForm::NewLinkLabel(const QString& link, const QString& caption)
+{
+    auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, caption.toHtmlEscaped()));
+    label->setObjectName(QStringLiteral("LinkLabel_") + QString(link).remove(QLatin1Char('#')));
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(label, &QLabel::linkActivated, this, &TZDevSettingsForm::LinkLabelClick);
+    return label;
+}
+
+void TZDevSettingsForm::LinkLabelClick(const QString& link)
+{
+    if (link.startsWith(QLatin1String("#eventlog"))) {
+        SetWorkArea(5);
+        ReadEventLogAction->setData(link == QLatin1String("#eventlog2") ? 2 : 1);
+        if (link == QLatin1String("#eventlog2"))
+            ShowHelpFile(Navigator->HelpPagePath(QStringLiteral("EventLog2")));
+        if (MenuOnlineAction->isChecked() && ReadEventLogAction->isEnabled())
+            ReadEventLogAction->trigger();
+    } else if (link == QLatin1String("#actionsrva") || link == QLatin1String("#actionstra")) {
+        const QString page = link == QLatin1String("#actionsrva") ? QStringLiteral("RRvaActionsTS")
+                                                                  : QStringLiteral("RTraActionsTS");
+        Navigator->ShowPage(page);
+        ShowHelpFile(Navigator->HelpPagePath(page));
+        if (TSettingsPage* p = Pages->Find(page); p && p->HasLoad())
+            p->PageLoad(this);
+    } else if (link == QLatin1String("#firmware")) {
+        SetWorkArea(1);
+    } else if (link == QLatin1String("#modulefirmware")) {
+        SetWorkArea(2);
+    } else if (link == QLatin1String("#backupcreate") || link == QLatin1String("#backuprestore")) {
+        Navigator->ShowPage(QStringLiteral("RBackupWizardTS"));
+    }
 }
 
 QString TZDevSettingsForm::ProgramFolder() const
@@ -135,6 +234,9 @@ void TZDevSettingsForm::CreateMenus()
         item->setData(tag++);
     }
     DConnectBM->menuAction()->setVisible(false);
+    ConnectBMMenu = new QMenu(this);
+    ConnectBMMenu->setObjectName(QStringLiteral("ConnectBMMenu"));
+    ConnectBMMenu->addActions(DConnectBM->actions());
     DeviceMenu->addAction(MenuDisconnectAction);
     DeviceMenu->addSeparator();
     DeviceMenu->addActions({MenuReadAction, MenuWriteAction, SetFactorySettingsAction});
@@ -171,14 +273,14 @@ void TZDevSettingsForm::CreateToolBar()
     ToolButton21->setObjectName(QStringLiteral("ToolButton21"));
     ToolButton21->setEnabled(false);
     ToolButton21->setAutoRaise(true);
-    bar->addWidget(ToolButton21);
+    ToolButton21Action = bar->addWidget(ToolButton21);
     bar->addActions({MenuConnectAction, MenuDisconnectAction, MenuReadAction, MenuWriteAction, WriteFirmwareAction,
                      ReadEventLogAction});
     ToolButton22 = new QToolButton(bar);
     ToolButton22->setObjectName(QStringLiteral("ToolButton22"));
     ToolButton22->setEnabled(false);
     ToolButton22->setAutoRaise(true);
-    bar->addWidget(ToolButton22);
+    ToolButton22Action = bar->addWidget(ToolButton22);
     bar->addActions({FilterAction, ShowAllAction});
     bar->addSeparator();
     bar->addAction(ShowHelpAction);
@@ -237,6 +339,21 @@ void TZDevSettingsForm::CreateCategoryPanels(QWidget* column)
     DevSettingsTV->setObjectName(QStringLiteral("DevSettingsTV"));
     DevSettingsTV->setHeaderHidden(true);
     CategoryPanel2->Contents()->addWidget(DevSettingsTV);
+
+    CategoryPanel4->Contents()->addWidget(NewLinkLabel(QStringLiteral("#eventlog"), tr("Чтение журнала событий")));
+    CategoryPanel4->Contents()->addWidget(
+        NewLinkLabel(QStringLiteral("#eventlog2"), tr("Чтение журнала событий в режиме настройки прибора")));
+    CategoryPanel3->Contents()->addWidget(NewLinkLabel(QStringLiteral("#backupcreate"), tr("Создание")));
+    CategoryPanel3->Contents()->addWidget(NewLinkLabel(QStringLiteral("#backuprestore"), tr("Восстановление")));
+    CategoryPanel5->Contents()->addWidget(NewLinkLabel(QStringLiteral("#actionsrva"), tr("Действия с РПУ")));
+    CategoryPanel5->Contents()->addWidget(NewLinkLabel(QStringLiteral("#actionstra"), tr("Действия с РПД")));
+    CategoryPanel1->Contents()->addWidget(NewLinkLabel(QStringLiteral("#firmware"), tr("Обновление ПО прибора")));
+    CategoryPanel1->Contents()->addWidget(
+        NewLinkLabel(QStringLiteral("#modulefirmware"), tr("Обновление ПО встроенных модулей (ВМ)")));
+    for (TCategoryPanel* panel : {CategoryPanel4, CategoryPanel3, CategoryPanel5, CategoryPanel1})
+        panel->Contents()->addStretch(1);
+    connect(CategoryPanelGroup1, &TCategoryPanelGroup::PanelExpanded, this, &TZDevSettingsForm::CategoryPanelExpand);
+    connect(CategoryPanelGroup1, &TCategoryPanelGroup::PanelCollapsed, this, &TZDevSettingsForm::CategoryPanelCollapse);
 }
 
 void TZDevSettingsForm::CreateCentralArea()
@@ -314,6 +431,8 @@ void TZDevSettingsForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (CloseHook)
+        CloseHook();
     SaveWindowState();
     event->accept();
 }

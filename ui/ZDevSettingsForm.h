@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -17,6 +18,9 @@ class TAboutBox;
 class TAppSettingsForm;
 class TCategoryPanel;
 class TCategoryPanelGroup;
+class TPageRegistry;
+class TSettingsNavigator;
+class QTimer;
 
 // The main window: menus and toolbar, the category panels on the left, the settings
 // pages in the middle, the help pane on the right and the status bar.
@@ -52,8 +56,12 @@ public:
     QMenu* DeviceMenu = nullptr;
     QMenu* FilterMenu = nullptr;
     QMenu* DConnectBM = nullptr;
+    QMenu* ConnectBMMenu = nullptr;
     QToolButton* ToolButton21 = nullptr;
     QToolButton* ToolButton22 = nullptr;
+    QAction* ToolButton21Action = nullptr;
+    QAction* ToolButton22Action = nullptr;
+    QToolButton* ConnectToolButton() const;
 
     TCategoryPanelGroup* CategoryPanelGroup1 = nullptr;
     TCategoryPanel* CategoryPanel1 = nullptr;
@@ -66,6 +74,18 @@ public:
     QPushButton* SaveSettingsButton = nullptr;
     QTextBrowser* TipBrowser = nullptr;
     QProgressBar* MainProgressGauge = nullptr;
+    QTimer* DemoTimer = nullptr;
+    QTimer* OnlineTimer = nullptr;
+
+    // The settings pages and the framework that shows them.
+    TPageRegistry* Pages = nullptr;
+    TSettingsNavigator* Navigator = nullptr;
+    int WorkArea = 0;
+
+    // Switches the actions, menus, page and help of a work area.
+    void SetWorkArea(int area);
+    // Link labels of the category panels.
+    void LinkLabelClick(const QString& link);
 
     // Status bar panels 0..3 (progress and results, device, gauge, spare).
     QLabel* StatusPanel(int index) const;
@@ -73,6 +93,8 @@ public:
 
     // Shows a page of the help folder ("null.htm", "RMainSettings.htm#Anchor").
     void ShowHelpPage(const QString& relativePath);
+    // Shows a help page given by its full path, optionally with "#anchor".
+    void ShowHelpFile(const QString& pathWithAnchor);
     QString ProgramFolder() const;
 
     // Asks message 258 before closing; tests answer through TMessageBoxes.
@@ -82,6 +104,14 @@ public:
     void RestoreWindowState();
 
     TAppSettingsForm* AppSettingsForm() const { return m_settings; }
+
+    // Runs when a category is entered: ends an open connection (set by the connection control).
+    std::function<void()> DisconnectHook;
+    // Starts the Demo timer or the Online connection on entering the settings area.
+    std::function<void()> EnterDeviceSettingsHook;
+    // The rest of closing once message 258 was answered Yes (pending edits, unsaved
+    // changes, disconnect).
+    std::function<void()> CloseHook;
 
 signals:
     // Dialogs ask the main window to show help for one of their controls.
@@ -101,6 +131,9 @@ private:
                        QKeySequence shortcut = {});
     void ShowHelpActionExecute();
     void AppSettingsActionExecute();
+    void CategoryPanelExpand(TCategoryPanel* panel);
+    void CategoryPanelCollapse(TCategoryPanel* panel);
+    QWidget* NewLinkLabel(const QString& link, const QString& caption);
 
     TAppSettingsForm* m_settings = nullptr;
     TAboutBox* m_about = nullptr;

@@ -1,0 +1,537 @@
+#include "connection/ConnectionControl.h"
+
+#include "configmodel/MapCatalogue.h"
+#include "configmodel/MapVersion.h"
+#include "configmodel/SarvoMemoryMap.h"
+#include "connection/DeviceTypes.h"
+#include "editor/SettingsNavigator.h"
+#include "link/Port.h"
+#include "link/SarvoDevice.h"
+#include "link/SystemClock.h"
+#include "messages/Mui.h"
+#include "shell/AppSettingsForm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/WorkAreas.h"
+#include "ui/ZDevSettingsForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include "ui/CategoryPanelGroup.h"
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+using SarvoMap::TMapCatalogue;
+using SarvoMap::TSarvoMemoryMap;
+
+namespace {
+
+constexpr int kReadBlockId = 15;
+constexpr int kWriteBlockId = 16;
+
+QString Msg(int number)
+{
+    return QString::fromStdString(Mui::MessageText(number));
+}
+
+TDeviceDescriptor FromMapDescriptor(const SarvoMap::TSarvoDescriptor& d)
+{
+    TDeviceDescriptor out;
+    out.DeviceCode = d.DeviceType();
+    out.Variant = d.VariantWord();
+    out.Major = d.Major();
+    out.Minor = d.Minor();
+    out.Build = d.Build();
+    return out;
+}
+
+SarvoMap::TSarvoDescriptor ToMapDescriptor(const TDeviceDescriptor& d)
+{
+    SarvoMap::TSarvoDescriptor out;
+    out.SetDeviceType(d.DeviceCode);
+    out.SetVariantWord(d.Variant);
+    out.SetVersion(d.Major, d.Minor, d.Build);
+    return out;
+}
+
+} // namespace
+
+TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory portFactory, TClock* clock)
+    : QObject(form), m_form(form), m_portFactory(std::move(portFactory))
+{
+    if (!clock) {
+        m_ownClock = std::make_unique<TSystemClock>();
+        clock = m_ownClock.get();
+    }
+    m_device = std::make_unique<TSarvoDevice>(*clock);
+    m_device->SetMessagePump([this] {
+        if (PumpMessages)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    TProgressGauge gauge;
+    gauge.SetMaximum = [this](int maximum) {
+        m_form->MainProgressGauge->setRange(0, maximum);
+        m_form->MainProgressGauge->setValue(0);
+    };
+    gauge.Step = [this] { m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->value() + 1); };
+    m_device->SetProgressGauge(gauge);
+
+    connect(form->MenuConnectAction, &QAction::triggered, this, &TConnectionControl::MenuConnectActionExecute);
+    connect(form->MenuDisconnectAction, &QAction::triggered, this, &TConnectionControl::MenuDisconnectActionExecute);
+    connect(form->MenuDemoAction, &QAction::triggered, this, &TConnectionControl::MenuDemoActionExecute);
+    connect(form->MenuOnlineAction, &QAction::triggered, this, &TConnectionControl::MenuOnlineActionExecute);
+    connect(form->DemoTimer, &QTimer::timeout, this, &TConnectionControl::DemoTimerTimer);
+    connect(form->OnlineTimer, &QTimer::timeout, this, &TConnectionControl::OnlineTimerTimer);
+    for (QAction* item : form->DConnectBM->actions())
+        connect(item, &QAction::triggered, this, [this, item] {
+            m_form->MenuConnectAction->setData(item->data());
+            MenuConnectActionExecute();
+        });
+    form->DisconnectHook = [this] { MenuDisconnectActionExecute(); };
+    form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };
+    form->MenuConnectAction->setVisible(false);
+    form->MenuDisconnectAction->setVisible(false);
+}
+
+TConnectionControl::~TConnectionControl()
+{
+    if (m_device)
+        m_device->Disconnect(false);
+    if (m_port)
+        m_port->Close();
+}
+
+QString TConnectionControl::DataFolder() const
+{
+    return m_form->ProgramFolder() + QStringLiteral("drv_base");
+}
+
+void TConnectionControl::ReportStatus(int panel, const QString& text)
+{
+    m_form->SetStatusText(panel, text);
+}
+
+QString TConnectionControl::DeviceLine(const TDeviceDescriptor& d) const
+{
+    return QString::fromStdString(Mui::FormatMessage(1, {Mui::MessageText(DeviceNameMessageOf(d)),
+                                                         FirmwareVersionTextOf(d)}));
+}
+
+void TConnectionControl::SetBusy(bool busy)
+{
+    // While an exchange runs nothing may start a second one.
+    m_busy = busy;
+    for (QAction* a : {m_form->MenuConnectAction, m_form->MenuDisconnectAction, m_form->MenuReadAction,
+                       m_form->MenuWriteAction, m_form->SetFactorySettingsAction, m_form->WriteFirmwareAction,
+                       m_form->ReadEventLogAction, m_form->FileOpenAction, m_form->FileSaveAction})
+        a->setEnabled(!busy && a->isVisible());
+    m_form->CategoryPanelGroup1->setEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool TConnectionControl::OpenPort(int& count)
+{
+    if (m_port)
+        m_port->Close();
+    if (!m_port && m_portFactory)
+        m_port = m_portFactory();
+    count = m_port ? m_port->Open() : 0;
+    return count == 1;
+}
+
+void TConnectionControl::ShowConnected(bool connected)
+{
+    m_form->MenuDisconnectAction->setVisible(connected);
+    m_form->MenuDisconnectAction->setEnabled(connected);
+    m_form->MenuConnectAction->setVisible(!connected && m_form->WorkArea != 0 && m_form->WorkArea != 4
+                                          && m_form->WorkArea != 5);
+    m_form->MenuConnectAction->setEnabled(true);
+    emit ConnectionChanged(connected);
+}
+
+void TConnectionControl::StartDemoTimer(int ms)
+{
+    m_form->DemoTimer->start(ms);
+}
+
+void TConnectionControl::MenuConnectActionExecute()
+{
+    if (m_busy)
+        return;
+    int count = 0;
+    OpenPort(count);
+    if (count == 0) {
+        ReportStatus(0, Msg(13));
+        TMessageBoxes::Error(m_form, TMessageBoxes::Text({13, 14, 17}));
+        MenuDisconnectActionExecute();
+        StartDemoTimer(300);
+        return;
+    }
+    if (count >= 2) {
+        ReportStatus(0, Msg(15) + QLatin1Char(' ') + Msg(16));
+        TMessageBoxes::Error(m_form, TMessageBoxes::Text({15, 16, 17}));
+        MenuDisconnectActionExecute();
+        StartDemoTimer(300);
+        return;
+    }
+    ReportStatus(0, Msg(18));
+    m_device->Clock().Sleep(250);
+    ReportStatus(0, Msg(19));
+    if (m_device->IsConnected())
+        m_device->Disconnect(false);
+    switch (m_form->WorkArea) {
+    case WorkAreaRadioNetwork: ConnectRadioNetwork(); break;
+    case WorkAreaDeviceSettings: ConnectSettings(); break;
+    case WorkAreaDeviceFirmware: ConnectFirmware(); break;
+    case WorkAreaModuleFirmware: ConnectModule(); break;
+    default: break;
+    }
+}
+
+void TConnectionControl::ConnectRadioNetwork()
+{
+    SetBusy(true);
+    const bool ok = m_device->Connect(m_port.get(), 4);
+    SetBusy(false);
+    if (!ok) {
+        ReportStatus(0, Msg(26));
+        TMessageBoxes::Error(m_form, TMessageBoxes::Text({14, 17}));
+        MenuDisconnectActionExecute();
+        return;
+    }
+    ShowConnected(true);
+    m_form->MenuReadAction->setEnabled(false);
+    m_form->MenuWriteAction->setEnabled(false);
+    ReportStatus(1, DeviceLine(m_device->Descriptor()));
+    ReportStatus(0, Msg(24));
+}
+
+void TConnectionControl::ConnectSettings()
+{
+    SetBusy(true);
+    const bool ok = m_device->Connect(m_port.get(), 2);
+    SetBusy(false);
+    if (!ok) {
+        ReportStatus(0, Msg(26));
+        TMessageBoxes::Error(m_form, TMessageBoxes::Text({14, 17}));
+        MenuDisconnectActionExecute();
+        StartDemoTimer(300);
+        return;
+    }
+    ShowConnected(true);
+    m_form->MenuReadAction->setEnabled(false);
+    m_form->MenuWriteAction->setEnabled(false);
+    if (QTreeWidgetItem* first = m_form->DevSettingsTV->topLevelItem(0))
+        m_form->DevSettingsTV->setCurrentItem(first);
+    if (m_configOpen && m_map) {
+        SarvoMap::TSarvoDescriptor current;
+        SarvoMap::GetDescriptor(*m_map, current);
+        const TMapCatalogue catalogue(DataFolder().toStdString());
+        const bool compatible = catalogue.IsCompatibleMap(ToMapDescriptor(m_device->Descriptor()), current);
+        if (compatible) {
+            AfterConnect(TMessageBoxes::Question(m_form, Msg(320)));
+        } else if (TMessageBoxes::Question(m_form, Msg(321))) {
+            AfterConnect(true);
+        } else {
+            MenuDisconnectActionExecute();
+        }
+        return;
+    }
+    AfterConnect(true);
+}
+
+void TConnectionControl::ConnectFirmware()
+{
+    m_form->MenuConnectAction->setVisible(false);
+    m_form->MenuDisconnectAction->setVisible(true);
+    SetBusy(true);
+    const bool ok = m_device->Connect(m_port.get(), 0);
+    SetBusy(false);
+    if (!ok) {
+        ReportStatus(0, Msg(26));
+        ShowConnected(false);
+        return;
+    }
+    ShowConnected(true);
+    ReportStatus(1, DeviceLine(m_device->Descriptor()));
+    ReportStatus(0, Msg(24));
+    m_form->WriteFirmwareAction->setEnabled(true);
+}
+
+void TConnectionControl::ConnectModule()
+{
+    const int subMode = m_form->MenuConnectAction->data().toInt() - 1;
+    m_form->MenuConnectAction->setData(0);
+    if (subMode < 0) {
+        ReportStatus(0, Msg(7));
+        m_form->MenuDisconnectAction->setVisible(false);
+        return;
+    }
+    m_device->Disconnect(false);
+    SetBusy(true);
+    m_device->BindPort(m_port.get());
+    bool ok = m_device->OpenModuleBridge(0);
+    if (ok) {
+        m_device->Clock().Sleep(200);
+        ok = m_device->ConnectShort(m_port.get(), static_cast<uint8_t>(subMode));
+    }
+    SetBusy(false);
+    if (!ok) {
+        ReportStatus(0, Msg(26));
+        ShowConnected(false);
+        return;
+    }
+    ShowConnected(true);
+    m_form->DConnectBM->menuAction()->setVisible(false);
+    ReportStatus(0, Msg(24));
+    m_form->WriteFirmwareAction->setEnabled(true);
+}
+
+bool TConnectionControl::PickMapFor(const TDeviceDescriptor& descriptor)
+{
+    m_map.reset();
+    m_configOpen = false;
+    try {
+        const TMapCatalogue catalogue(DataFolder().toStdString());
+        m_map = catalogue.FindMapFile(ToMapDescriptor(descriptor));
+    } catch (const std::exception& error) {
+        TMessageBoxes::Error(m_form, QString::fromUtf8(error.what()));
+        m_map.reset();
+    }
+    return m_map != nullptr;
+}
+
+void TConnectionControl::BuildTreeFor(const TDeviceDescriptor& descriptor)
+{
+    const std::string type = DeviceTypeOf(descriptor);
+    if (type.empty())
+        return; // not a device the settings tree knows: leave it as it is
+    m_deviceType = QString::fromStdString(type);
+    m_form->Navigator->BuildSettingsTree(m_deviceType);
+}
+
+void TConnectionControl::AfterConnect(bool read)
+{
+    m_form->MenuReadAction->setEnabled(true);
+    const TDeviceDescriptor descriptor = m_device->Descriptor();
+    if (descriptor.Major != 6 && !PickMapFor(descriptor)) {
+        m_form->Navigator->BuildSettingsTree(QStringLiteral("NoDevice"));
+        StartDemoTimer(3000);
+        return;
+    }
+    if (read && !ReadSettings()) {
+        ReportStatus(0, Msg(26));
+    } else if (read) {
+        m_form->setWindowTitle(m_form->windowTitle().section(QStringLiteral(" ["), 0, 0));
+    }
+    m_form->MenuWriteAction->setEnabled(true);
+    BuildTreeFor(descriptor);
+    ReportStatus(1, DeviceLine(descriptor));
+    ReportStatus(0, Msg(24));
+}
+
+bool TConnectionControl::ReadSettings()
+{
+    if (!m_map || !m_device->IsConnected())
+        return false;
+    SarvoMap::TSarvoMemoryMapImage& image = m_map->BuildImage();
+    image.ComputeRanges(1);
+    SarvoMap::TSarvoMemoryMapImage fresh = image; // the map keeps its values until every range arrived
+    SetBusy(true);
+    bool ok = true;
+    for (const SarvoMap::adr_size_pair& range : fresh.Ranges) {
+        TSarvoTable block(kReadBlockId, range.Start, range.Size);
+        if (!m_device->IsPortOpen() || !m_device->ReadBlock(block)) {
+            ok = false;
+            break;
+        }
+        std::copy(block.Bytes().begin(), block.Bytes().end(), fresh.Data().begin() + range.Start);
+    }
+    SetBusy(false);
+    m_form->MainProgressGauge->setValue(0);
+    if (!ok || !m_map->LoadFromImage(fresh))
+        return false;
+    m_map->SetModifiedAll(false);
+    return true;
+}
+
+bool TConnectionControl::WriteSettings()
+{
+    if (!m_map || !m_device->IsConnected())
+        return false;
+    SarvoMap::TSarvoMemoryMapImage& image = m_map->BuildImage();
+    image.ComputeRanges(2);
+    SetBusy(true);
+    bool ok = true;
+    for (const SarvoMap::adr_size_pair& range : image.Ranges) {
+        TSarvoTable block(kWriteBlockId, range.Start, range.Size);
+        std::copy(image.Data().begin() + range.Start, image.Data().begin() + range.Start + range.Size,
+                  block.Bytes().begin());
+        if (!m_device->IsPortOpen() || !m_device->WriteBlock(block)) {
+            ok = false;
+            break;
+        }
+    }
+    SetBusy(false);
+    m_form->MainProgressGauge->setValue(0);
+    if (ok)
+        m_map->SetModifiedAll(false);
+    return ok;
+}
+
+void TConnectionControl::MenuDisconnectActionExecute()
+{
+    ReportStatus(0, Msg(12));
+    ReportStatus(1, QString());
+    const int area = m_form->WorkArea;
+    if (area == 1 || area == 2 || area == 3 || area == 6) {
+        m_form->MenuDisconnectAction->setVisible(false);
+        m_form->MenuConnectAction->setVisible(area != 2);
+    }
+    if (area == 2)
+        m_form->DConnectBM->menuAction()->setVisible(true);
+    m_form->MenuWriteAction->setEnabled(false);
+    m_form->MenuReadAction->setEnabled(false);
+    m_form->WriteFirmwareAction->setEnabled(false);
+    const bool was = m_device->IsConnected();
+    m_device->Disconnect(false);
+    if (m_port)
+        m_port->Close();
+    if (was)
+        emit ConnectionChanged(false);
+}
+
+void TConnectionControl::DeviceRemoved()
+{
+    if (!m_device->IsConnected())
+        return;
+    TMessageBoxes::Warning(m_form, TMessageBoxes::Text({25}));
+    m_device->Disconnect(true); // the device is gone: nothing may be sent to it
+    MenuDisconnectActionExecute();
+}
+
+void TConnectionControl::MenuDemoActionExecute()
+{
+    m_device->Disconnect(false);
+    if (m_port)
+        m_port->Close();
+    ReportStatus(0, QString());
+    if (m_form->WorkArea >= 1 && m_form->WorkArea <= 3) {
+        m_form->MenuDisconnectAction->setVisible(false);
+        m_form->MenuConnectAction->setVisible(m_form->WorkArea != 2);
+    }
+    m_form->MenuReadAction->setEnabled(false);
+    m_form->MenuWriteAction->setEnabled(false);
+    m_form->WriteFirmwareAction->setEnabled(false);
+}
+
+void TConnectionControl::MenuOnlineActionExecute()
+{
+    if (m_form->WorkArea >= 1 && m_form->WorkArea <= 3) {
+        m_form->MenuDisconnectAction->setVisible(false);
+        m_form->MenuConnectAction->setVisible(m_form->WorkArea != 2);
+    }
+    m_form->MenuReadAction->setEnabled(false);
+    m_form->MenuWriteAction->setEnabled(false);
+    m_form->WriteFirmwareAction->setEnabled(false);
+}
+
+void TConnectionControl::EnterDeviceSettings()
+{
+    if (m_form->MenuDemoAction->isChecked()) {
+        StartDemoTimer(100);
+    } else {
+        m_form->Navigator->BuildSettingsTree(QStringLiteral("Wait"));
+        m_form->OnlineTimer->start(500);
+    }
+}
+
+void TConnectionControl::OnlineTimerTimer()
+{
+    m_form->OnlineTimer->stop();
+    m_form->MenuOnlineAction->setChecked(true);
+    MenuOnlineActionExecute();
+    MenuConnectActionExecute();
+}
+
+void TConnectionControl::DemoTimerTimer()
+{
+    m_form->DemoTimer->stop();
+    if (m_form->WorkArea != WorkAreaDeviceSettings)
+        return;
+    const int system = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->DefaultSystemCmb->currentIndex() : 0;
+    static const int kMajors[] = {1, 3, 5};
+    const int type = system == 3 ? 18 : 305;
+    const int major = system >= 0 && system < 3 ? kMajors[system] : 0;
+    const TMapCatalogue catalogue(DataFolder().toStdString());
+    const std::string file = catalogue.FindLatestMapFile(type, major);
+    if (!file.empty() && !m_configOpen) {
+        m_map.reset();
+        try {
+            m_map = TMapCatalogue::OpenMapFile(std::filesystem::path(DataFolder().toStdString()) / file);
+        } catch (const std::exception& error) {
+            TMessageBoxes::Error(m_form, QString::fromUtf8(error.what()));
+        }
+    }
+    SarvoMap::TSarvoDescriptor descriptor;
+    if (m_map && SarvoMap::GetDescriptor(*m_map, descriptor)) {
+        BuildTreeFor(FromMapDescriptor(descriptor));
+    } else {
+        m_deviceType = QStringLiteral("NoDevice");
+        m_form->Navigator->BuildSettingsTree(m_deviceType);
+    }
+    m_form->ShowHelpFile(m_form->Navigator->HelpPagePath(QStringLiteral("ChangeConf")));
+}
+
+void TConnectionControl::SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile)
+{
+    m_map = std::move(map);
+    m_configOpen = fromFile && m_map != nullptr;
+}
+
+bool TConnectionControl::OpenCommandLineFile(const QString& path)
+{
+    try {
+        SarvoMap::TSarvoMemoryMapImage image;
+        if (!image.LoadFromFile(path.toStdString(), SarvoMap::TConfigFileFormat::Binary))
+            return false;
+        const TMapCatalogue catalogue(DataFolder().toStdString());
+        auto map = catalogue.FindMapFile(image.Header.Descriptor);
+        if (!map || !map->LoadFromImage(image))
+            return false;
+        SarvoMap::TSarvoDescriptor descriptor;
+        SarvoMap::GetDescriptor(*map, descriptor);
+        SetConfiguration(std::move(map), true);
+        m_form->MenuDemoAction->setChecked(true);
+        m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+        m_form->DemoTimer->stop();
+        BuildTreeFor(FromMapDescriptor(descriptor));
+        m_form->setWindowTitle(m_form->windowTitle() + QStringLiteral(" [") + path + QLatin1Char(']'));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TConnectionControl::CloseWindow()
+{
+    m_form->Navigator->SaveSettingsButtonClick();
+    if (m_form->WorkArea == WorkAreaDeviceSettings && m_map && m_map->AnyModified()) {
+        if (m_device->IsConnected()) {
+            if (TMessageBoxes::Question(m_form, Msg(304)))
+                WriteSettings();
+        } else if (TMessageBoxes::Question(m_form, Msg(305))) {
+            m_form->FileSaveAction->trigger();
+        }
+    }
+    m_device->Disconnect(false);
+    if (m_port)
+        m_port->Close();
+    m_map.reset();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "link/DeviceDescriptor.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class TPort;
+class TSarvoDevice;
+class TClock;
+class TZDevSettingsForm;
+namespace SarvoMap {
+class TSarvoMemoryMap;
+}
+
+// The main window's connection logic: Demo and Online, connect and disconnect by
+// work area, identification and the map and settings tree that follow from it,
+// device removal, and the questions asked on closing.
+class TConnectionControl : public QObject {
+    Q_OBJECT
+public:
+    using TPortFactory = std::function<std::unique_ptr<TPort>()>;
+
+    TConnectionControl(TZDevSettingsForm* form, TPortFactory portFactory, TClock* clock = nullptr);
+    ~TConnectionControl() override;
+
+    void MenuConnectActionExecute();
+    void MenuDisconnectActionExecute();
+    void MenuDemoActionExecute();
+    void MenuOnlineActionExecute();
+    void DemoTimerTimer();
+    void OnlineTimerTimer();
+    void AfterConnect(bool read);
+    // Device removal reported by the transport; warns once when connected.
+    void DeviceRemoved();
+    // The closing questions after message 258 was answered Yes; false keeps the window open.
+    void CloseWindow();
+    // Entering the settings area: Demo timer, or the "Wait" tree and the Online timer.
+    void EnterDeviceSettings();
+    // Opens a configuration named on the command line; false when it cannot be loaded.
+    bool OpenCommandLineFile(const QString& path);
+
+    TPort* Port() const { return m_port.get(); }
+    TSarvoDevice& Device() const { return *m_device; }
+    SarvoMap::TSarvoMemoryMap* CurrentMap() const { return m_map.get(); }
+    bool ConfigurationOpen() const { return m_configOpen; }
+    QString DeviceType() const { return m_deviceType; }
+    // Reads every readable range of the current map from the device; false on failure.
+    bool ReadSettings();
+    // Writes every writable range of the current map to the device.
+    bool WriteSettings();
+    // Replaces the current map (a file or a Demo configuration).
+    void SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile);
+    QString DataFolder() const;
+
+    // Let pending events run between packets (disabled in tests).
+    bool PumpMessages = true;
+
+signals:
+    void ConnectionChanged(bool connected);
+
+private:
+    bool OpenPort(int& count);
+    void ShowConnected(bool connected);
+    void ReportStatus(int panel, const QString& text);
+    void ConnectSettings();
+    void ConnectRadioNetwork();
+    void ConnectFirmware();
+    void ConnectModule();
+    void StartDemoTimer(int ms);
+    void BuildTreeFor(const TDeviceDescriptor& descriptor);
+    bool PickMapFor(const TDeviceDescriptor& descriptor);
+    QString DeviceLine(const TDeviceDescriptor& descriptor) const;
+    void SetBusy(bool busy);
+
+    TZDevSettingsForm* m_form;
+    TPortFactory m_portFactory;
+    std::unique_ptr<TPort> m_port;
+    std::unique_ptr<TClock> m_ownClock;
+    std::unique_ptr<TSarvoDevice> m_device;
+    std::unique_ptr<SarvoMap::TSarvoMemoryMap> m_map;
+    bool m_configOpen = false;
+    bool m_busy = false;
+    QString m_deviceType;
+};

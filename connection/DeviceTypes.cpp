@@ -1,0 +1,75 @@
+#include "connection/DeviceTypes.h"
+
+#include <cstdio>
+
+namespace {
+
+// Receivers are told apart by major * 10 + minor, taken as a byte.
+int ReceiverVersion(const TDeviceDescriptor& d)
+{
+    return static_cast<uint8_t>(d.Major * 10 + d.Minor);
+}
+
+std::string PanelType(const TDeviceDescriptor& d)
+{
+    const bool e = d.IsExtendedFamily();
+    switch (d.Major) {
+    case 1: return e ? (d.Minor > 7 ? "QVM-M-e-9" : "QVM-M-e") : "QVM-M-d";
+    case 3: return e ? (d.Minor > 11 ? "QVM-D-e-13" : "QVM-D-e") : "QVM-D-d";
+    case 5: return e ? "QV-D-e" : "QV-D-d";
+    default: return "NoDevice";
+    }
+}
+
+std::string ReceiverType(const TDeviceDescriptor& d)
+{
+    const int v = ReceiverVersion(d);
+    if (v <= 39)
+        return "QVM-MRO";
+    if (v <= 99)
+        return "QVM-RPU-VELD";
+    if (v <= 103)
+        return "QVM-RPU";
+    return "QVM-RPU-NEW";
+}
+
+} // namespace
+
+std::string DeviceTypeOf(const TDeviceDescriptor& descriptor)
+{
+    switch (descriptor.DeviceCode) {
+    case 305: return PanelType(descriptor);
+    case 18: return ReceiverType(descriptor);
+    default: return {};
+    }
+}
+
+int DeviceNameMessageOf(const TDeviceDescriptor& d)
+{
+    if (d.DeviceCode == 305) {
+        switch (d.Major) {
+        case 1: return 20;
+        case 3: return 21;
+        case 5: return 22;
+        case 7: return 465;
+        default: return 23;
+        }
+    }
+    if (d.DeviceCode == 18) {
+        const int v = ReceiverVersion(d);
+        return v <= 39 ? 270 : v <= 99 ? 271 : 272;
+    }
+    if (d.DeviceCode == 307)
+        return 478;
+    return 23;
+}
+
+std::string FirmwareVersionTextOf(const TDeviceDescriptor& d)
+{
+    char text[32];
+    if (d.IsExtendedFamily())
+        std::snprintf(text, sizeof text, "ev%d.%d.%d", d.Major, d.Minor, d.Build);
+    else
+        std::snprintf(text, sizeof text, "dv%d.%d", d.Major, d.Minor);
+    return text;
+}

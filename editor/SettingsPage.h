@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QVBoxLayout;
+class TZDevSettingsForm;
+
+// One settings page: a tab sheet named "<Key>TS" whose contents sit in a group box
+// "<Key>GB". Pages that edit settings override PageLoad and PageStore; both read and
+// write blocks of the window's current memory map by name.
+class TSettingsPage : public QWidget {
+    Q_OBJECT
+public:
+    TSettingsPage(const QString& pageName, QWidget* parent = nullptr);
+
+    QString PageName() const { return objectName(); }
+    QGroupBox* GroupBox() const { return m_groupBox; }
+    QVBoxLayout* Body() const { return m_body; }
+
+    virtual bool HasLoad() const { return false; }
+    virtual bool HasStore() const { return false; }
+    virtual void PageLoad(TZDevSettingsForm* form) { Q_UNUSED(form); }
+    virtual void PageStore(TZDevSettingsForm* form) { Q_UNUSED(form); }
+
+    // Adds a plain text under the group box (pages without operations).
+    void SetNotice(const QString& text);
+
+private:
+    QGroupBox* m_groupBox = nullptr;
+    QVBoxLayout* m_body = nullptr;
+};
