@@ -76,13 +76,15 @@ void TSettingsNavigator::BuildSettingsTree(const QString& fileName, const QStrin
         auto* node = new QTreeWidgetItem(tree);
         node->setText(0, QString::fromStdString(Mui::MessageText(122)));
     }
+    // Selecting the first node shows its page without the changing step: the page
+    // still on screen belongs to the old configuration and must not be stored into
+    // the new one.
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    if (first)
+        tree->setCurrentItem(first);
     m_building = false;
-    if (QTreeWidgetItem* first = tree->topLevelItem(0)) {
-        if (tree->currentItem() == first)
-            DevSettingsTVChange(first);
-        else
-            tree->setCurrentItem(first);
-    }
+    if (first)
+        DevSettingsTVChange(first);
 }
 
 void TSettingsNavigator::OnCurrentItemChanged(QTreeWidgetItem* current)

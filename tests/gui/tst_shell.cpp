@@ -131,8 +131,8 @@ void TestShell::versionTagsKeepSeparateKeys()
     TAppSettingsForm form25(QStringLiteral("v2_5"));
     QCOMPARE(form24.DefaultModeCmB->currentIndex(), 0);
     QCOMPARE(form25.DefaultModeCmB->currentIndex(), 1);
-    QVERIFY(form24.DefaultSystemCmb->isEnabled());
-    QVERIFY(!form25.DefaultSystemCmb->isEnabled());
+    QVERIFY(form24.DefaultSystemCmb->isEnabledTo(form24.DefaultSystemCmb->parentWidget()));
+    QVERIFY(!form25.DefaultSystemCmb->isEnabledTo(form25.DefaultSystemCmb->parentWidget()));
     QVERIFY(ReadStartupSettings(QStringLiteral("v2_5")).FirstRun);
     QCOMPARE(TAppSettingsStore::KeyPath(QStringLiteral("v2_5")), QStringLiteral("Software\\Orvek\\KelmoR\\v2_5"));
 }

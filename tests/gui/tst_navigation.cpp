@@ -1,0 +1,257 @@
+// The settings tree and page framework: pre-order page names, store on leaving a
+// page, no reload on re-selecting, help anchors, missing sections, work areas and
+// device types.
+
+#include "GuiTestSupport.h"
+
+#include "connection/DeviceTypes.h"
+#include "editor/PageRegistry.h"
+#include "editor/SettingsNavigator.h"
+#include "editor/SettingsPage.h"
+#include "messages/Mui.h"
+#include "shell/AppSettingsForm.h"
+#include "shell/Localization.h"
+#include "ui/CategoryPanelGroup.h"
+#include "ui/ZDevSettingsForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// A page that counts its loads and stores.
+class TCountingPage : public TSettingsPage {
+public:
+    using TSettingsPage::TSettingsPage;
+    bool HasLoad() const override { return true; }
+    bool HasStore() const override { return true; }
+    void PageLoad(TZDevSettingsForm*) override { ++Loads; }
+    void PageStore(TZDevSettingsForm*) override { ++Stores; }
+    int Loads = 0;
+    int Stores = 0;
+};
+
+TCountingPage* g_main = nullptr;
+TCountingPage* g_spec = nullptr;
+
+const char* kThreeLevels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<menu>
+  <section name="Other"><item name="x" index="InWorkTS"/></section>
+  <section name="Deep">
+    <!-- comments are skipped at every level -->
+    <item name="A" index="SelectSubMenuTS">
+      <item name="A1" index="RMainSettingsTS">
+        <!-- nested comment -->
+        <item name="A1a" index="RSpecSettingsTS"/>
+      </item>
+      <item name="A2" index="RBellSettingsTS"/>
+    </item>
+    <item name="B" index="RSpecSettingsTS"/>
+  </section>
+</menu>)";
+
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void pageNamesArePreOrder();
+    void leavingStoresReselectingDoesNothing();
+    void missingSectionShowsMessage122();
+    void radioGroupAnchorCarriesItemIndex();
+    void workAreasSwitchActions();
+    void deviceTypes_data();
+    void deviceTypes();
+    void everyPageExists();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TAppSettingsForm> m_settings;
+    std::unique_ptr<TZDevSettingsForm> m_form;
+    QString m_menu;
+};
+
+void TestNavigation::initTestCase()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    TLocalization::Instance().SetProgramFolder(folder);
+    Mui::SetProgramFolder(folder.toStdString());
+    Mui::SetCurrentLanguage("RU");
+    Mui::LoadMessages("");
+    RegisterPageFactory(QStringLiteral("RMainSettingsTS"), [] { return g_main = new TCountingPage(QStringLiteral("RMainSettingsTS")); });
+    RegisterPageFactory(QStringLiteral("RSpecSettingsTS"), [] { return g_spec = new TCountingPage(QStringLiteral("RSpecSettingsTS")); });
+    QFile file(m_dir.filePath(QStringLiteral("Menu.RU.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kThreeLevels);
+    file.close();
+    m_menu = m_dir.filePath(QStringLiteral("Menu.xml"));
+}
+
+void TestNavigation::init()
+{
+    ClearStoredSettings();
+    m_form.reset();
+    m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
+    m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
+}
+
+void TestNavigation::pageNamesArePreOrder()
+{
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    const QStringList expected{QStringLiteral("SelectSubMenuTS"), QStringLiteral("RMainSettingsTS"),
+                               QStringLiteral("RSpecSettingsTS"), QStringLiteral("RBellSettingsTS"),
+                               QStringLiteral("RSpecSettingsTS")};
+    QCOMPARE(m_form->Navigator->PageNames(), expected);
+    // Every node's absolute index names its own page.
+    int index = 0;
+    for (QTreeWidgetItemIterator it(m_form->DevSettingsTV); *it; ++it, ++index)
+        QCOMPARE(m_form->Navigator->AbsoluteIndex(*it), index);
+    QCOMPARE(index, expected.size());
+    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 0); // the first node is selected
+}
+
+void TestNavigation::leavingStoresReselectingDoesNothing()
+{
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    QTreeWidget* tree = m_form->DevSettingsTV;
+    QTreeWidgetItem* a1 = tree->topLevelItem(0)->child(0);
+    QTreeWidgetItem* b = tree->topLevelItem(1);
+    tree->setCurrentItem(a1);
+    QCOMPARE(g_main->Loads, 1);
+    QCOMPARE(m_form->DevSettingsPC->currentWidget(), g_main);
+    QCOMPARE(g_main->GroupBox()->title(), QStringLiteral("A1"));
+
+    m_form->Navigator->DevSettingsTVChanging(a1); // the same node again
+    m_form->Navigator->DevSettingsTVChange(a1);
+    QCOMPARE(g_main->Loads, 1);
+    QCOMPARE(g_main->Stores, 0);
+
+    const int specLoads = g_spec->Loads;
+    tree->setCurrentItem(b);
+    QCOMPARE(g_main->Stores, 1); // the page left is stored
+    QCOMPARE(g_spec->Loads, specLoads + 1);
+
+    // Rebuilding the tree does not store the page of the replaced configuration.
+    const int stores = g_spec->Stores;
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    QCOMPARE(g_spec->Stores, stores);
+}
+
+void TestNavigation::missingSectionShowsMessage122()
+{
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("NoSuchSection"));
+    QCOMPARE(m_form->DevSettingsTV->topLevelItemCount(), 1);
+    QCOMPARE(m_form->DevSettingsTV->topLevelItem(0)->text(0), QString::fromStdString(Mui::MessageText(122)));
+    QVERIFY(m_form->Navigator->PageNames().isEmpty());
+}
+
+void TestNavigation::radioGroupAnchorCarriesItemIndex()
+{
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    m_form->DevSettingsTV->setCurrentItem(m_form->DevSettingsTV->topLevelItem(0)->child(0));
+    auto* group = new QGroupBox(g_main);
+    group->setObjectName(QStringLiteral("SoundRG"));
+    for (int i = 0; i < 3; ++i)
+        new QRadioButton(QString::number(i), group);
+    group->findChildren<QRadioButton*>().at(2)->setChecked(true);
+    m_form->Navigator->ControlEnter(group);
+    const QUrl source = m_form->TipBrowser->source();
+    QCOMPARE(source.fragment(), QStringLiteral("SoundRG2"));
+    QVERIFY(source.path().endsWith(QStringLiteral("help/RMainSettings.htm")));
+}
+
+void TestNavigation::workAreasSwitchActions()
+{
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel4);
+    QCOMPARE(m_form->WorkArea, 0);
+    m_form->LinkLabelClick(QStringLiteral("#eventlog"));
+    QCOMPARE(m_form->WorkArea, 5);
+    QVERIFY(m_form->ReadEventLogAction->isVisible());
+    QVERIFY(m_form->FilterMenu->menuAction()->isVisible());
+    QVERIFY(!m_form->MenuWriteAction->isVisible());
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel5);
+    QCOMPARE(m_form->WorkArea, 6);
+    QVERIFY(m_form->MenuConnectAction->isVisible());
+    QVERIFY(!m_form->FileOpenAction->isVisible());
+    QVERIFY(!m_form->FilterMenu->menuAction()->isVisible());
+    QCOMPARE(m_form->CategoryPanelGroup1->Expanded(), m_form->CategoryPanel5);
+    QVERIFY(!m_form->CategoryPanel4->IsExpanded());
+    QVERIFY(m_form->TipBrowser->source().path().contains(QStringLiteral("help/")));
+}
+
+void TestNavigation::deviceTypes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("1e8") << 305 << 'e' << 1 << 8 << "QVM-M-e-9";
+    QTest::newRow("1e7") << 305 << 'e' << 1 << 7 << "QVM-M-e";
+    QTest::newRow("1d") << 305 << 'd' << 1 << 9 << "QVM-M-d";
+    QTest::newRow("3e12") << 305 << 'e' << 3 << 12 << "QVM-D-e-13";
+    QTest::newRow("3e11") << 305 << 'e' << 3 << 11 << "QVM-D-e";
+    QTest::newRow("3d") << 305 << 'd' << 3 << 1 << "QVM-D-d";
+    QTest::newRow("5e") << 305 << 'e' << 5 << 1 << "QV-D-e";
+    QTest::newRow("5d") << 305 << 'd' << 5 << 1 << "QV-D-d";
+    QTest::newRow("7") << 305 << 'e' << 7 << 1 << "NoDevice";
+    QTest::newRow("rx 39") << 18 << 'd' << 3 << 9 << "QVM-MRO";
+    QTest::newRow("rx 40") << 18 << 'd' << 4 << 0 << "QVM-RPU-VELD";
+    QTest::newRow("rx 103") << 18 << 'd' << 10 << 3 << "QVM-RPU";
+    QTest::newRow("rx 104") << 18 << 'd' << 10 << 4 << "QVM-RPU-NEW";
+    QTest::newRow("rx wraps as a byte") << 18 << 'd' << 26 << 0 << "QVM-MRO";
+    QTest::newRow("other") << 26 << 'd' << 1 << 0 << "";
+}
+
+void TestNavigation::deviceTypes()
+{
+    QFETCH(int, code);
+    QFETCH(char, letter);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(QString, type);
+    TDeviceDescriptor d;
+    d.DeviceCode = uint16_t(code);
+    d.Variant = uint16_t(letter);
+    d.Major = uint8_t(major);
+    d.Minor = uint8_t(minor);
+    d.Build = 3;
+    QCOMPARE(QString::fromStdString(DeviceTypeOf(d)), type);
+    QCOMPARE(QString::fromStdString(FirmwareVersionTextOf(d)),
+             letter == 'e' ? QStringLiteral("ev%1.%2.3").arg(major).arg(minor) : QStringLiteral("dv%1.%2").arg(major).arg(minor));
+}
+
+void TestNavigation::everyPageExists()
+{
+    // Every page any section of the real menus names is in the page control.
+    for (const QString& section : {"QVM-M-e", "QVM-M-e-9", "QVM-M-d", "QVM-D-e", "QVM-D-e-13", "QVM-D-d", "QV-D-e",
+                                   "QV-D-d", "QVM-MRO", "QVM-RPU-VELD", "QVM-RPU", "QVM-RPU-NEW", "QVM-RTR", "Wait",
+                                   "NoDevice"}) {
+        m_form->Navigator->BuildSettingsTree(section);
+        QVERIFY2(!m_form->Navigator->PageNames().isEmpty(), qPrintable(section));
+        for (const QString& page : m_form->Navigator->PageNames())
+            QVERIFY2(m_form->Pages->Find(page), qPrintable(section + QStringLiteral(": ") + page));
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    InitGuiTestEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvek"));
+    QApplication::setApplicationName(QStringLiteral("KelmoR"));
+    TestNavigation test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_navigation.moc"
