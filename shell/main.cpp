@@ -1,6 +1,11 @@
 // kelmo-r: configuration of the panels and radio devices of the "Сарво ЗК М" family.
 
+#include "connection/ConnectionControl.h"
+#include "connection/PortSelection.h"
 #include "messages/Mui.h"
+#include "shell/AppSettingsStore.h"
+#include "ui/CategoryPanelGroup.h"
+#include "ui/MessageBoxes.h"
 #include "shell/AboutBox.h"
 #include "shell/AppSettingsForm.h"
 #include "shell/Localization.h"
@@ -9,7 +14,11 @@
 #include "shell/WaitFrm.h"
 #include "ui/ZDevSettingsForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QMessageBox>
 #include <cstdio>
@@ -17,10 +26,42 @@
 
 namespace {
 
+struct TCommandLine {
+    QString Port;
+    QString File;
+};
+
+TCommandLine ParseCommandLine(const QApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kelmo-R"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Device port: usb, sim:<device type> or unix:<socket path>."),
+                      QStringLiteral("port")});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A configuration (.rcfg) to open."));
+    parser.process(app);
+    TCommandLine line;
+    line.Port = parser.value(QStringLiteral("port"));
+    if (!parser.positionalArguments().isEmpty())
+        line.File = parser.positionalArguments().first();
+    return line;
+}
+
+// The port comes from the option, else from the "Port" setting, else USB.
+QString ChoosePort(const TCommandLine& line, const QString& versionTag)
+{
+    if (!line.Port.isEmpty())
+        return line.Port;
+    return TAppSettingsStore(versionTag).ReadString(QStringLiteral("Port"), QStringLiteral("usb"));
+}
+
 int Run(QApplication& app)
 {
+    const TCommandLine line = ParseCommandLine(app);
     const QString programFolder = ProgramFolderOfExecutable();
     QDir::setCurrent(programFolder);
+    QDir(programFolder).mkpath(QStringLiteral("conf"));
     TLocalization::Instance().SetProgramFolder(programFolder);
     Mui::SetProgramFolder(programFolder.toStdString());
 
@@ -35,11 +76,38 @@ int Run(QApplication& app)
     about.setParent(&mainWindow, about.windowFlags());
     TWaitFrm wait(&mainWindow);
 
+    std::string portError;
+    const QString port = ChoosePort(line, versionTag);
+    auto factory = PortFactoryFor(port.toStdString(), (programFolder + QStringLiteral("drv_base")).toStdString(),
+                                  portError);
+    if (!factory)
+        throw std::runtime_error(portError);
+    auto* connection = new TConnectionControl(&mainWindow, std::move(factory));
+    mainWindow.CloseHook = [connection] { connection->CloseWindow(); };
+
     if (startup.FirstRun)
         settings.OKBitBtnClick(); // the defaults now in the dialog become the stored settings
 
     mainWindow.RestoreWindowState();
     mainWindow.show();
+    if (settings.DefaultModeCmB->currentIndex() == 0)
+        mainWindow.MenuDemoAction->setChecked(true);
+    else
+        mainWindow.MenuOnlineAction->setChecked(true);
+    mainWindow.SetStatusText(0, QString());
+    mainWindow.SetStatusText(1, QString());
+
+    if (line.File.endsWith(QLatin1String(".rcfg"))) {
+        if (!connection->OpenCommandLineFile(line.File)) {
+            TMessageBoxes::Error(&mainWindow, TMessageBoxes::Text({10}));
+            return 1;
+        }
+    } else if (port.startsWith(QLatin1String("sim:")) && !line.Port.isEmpty()) {
+        // Started against the simulator: connect in the settings area straight away.
+        mainWindow.MenuOnlineAction->setChecked(true);
+        if (mainWindow.CategoryPanelGroup1->Expanded() != mainWindow.CategoryPanel2)
+            mainWindow.CategoryPanelGroup1->Expand(mainWindow.CategoryPanel2);
+    }
     return app.exec();
 }
 
