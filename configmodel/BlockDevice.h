@@ -1,0 +1,19 @@
+#pragma once
+
+#include "link/ProgressGauge.h"
+#include "link/SarvoTable.h"
+
+namespace SarvoMap {
+
+// What the memory image needs of a device for its transfers: the link's open flag,
+// block reads and writes, and the progress bar bound to the link.
+class TBlockDevice {
+ public:
+  virtual ~TBlockDevice() = default;
+  virtual bool IsLinkOpen() const = 0;
+  virtual bool ReadBlock(TSarvoTable& block) = 0;
+  virtual bool WriteBlock(const TSarvoTable& block) = 0;
+  virtual const TProgressGauge& Gauge() const = 0;
+};
+
+}  // namespace SarvoMap

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <type_traits>
+
+#include "configmodel/ConfigBlockBase.h"
+#include "configmodel/ConfigRecords.h"
+
+namespace SarvoMap {
+
+// A block whose value is the record T, kept inline. T's bytes are the device bytes.
+template <class T>
+class TConfigBlock final : public TConfigBlockBase {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) == T::kSize,
+                "a configuration record must be exactly its device bytes");
+
+ public:
+  TConfigBlock() = default;
+
+  T Value;
+
+  // Stores a whole record by the Modified convention.
+  void StoreRecord(const T& record) {
+    Modified = !(record == Value);
+    if (Modified) Value = record;
+  }
+
+  std::span<std::uint8_t> ValueBytes() override { return {Value.Data(), sizeof(T)}; }
+  std::span<const std::uint8_t> ValueBytes() const override { return {Value.Data(), sizeof(T)}; }
+};
+
+}  // namespace SarvoMap

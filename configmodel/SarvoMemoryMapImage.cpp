@@ -1,0 +1,144 @@
+#include "configmodel/SarvoMemoryMapImage.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/LittleEndian.h"
+#include "configmodel/ConfigFileError.h"
+#include "configmodel/ConfigFileReader.h"
+#include "configmodel/ConfigFileWriter.h"
+#include "configmodel/SarvoDeviceBlocks.h"
+
+namespace SarvoMap {
+
+std::array<std::uint8_t, TSarvoMemoryMapImage::THeader::kSize> TSarvoMemoryMapImage::THeader::ToBytes() const {
+  std::array<std::uint8_t, kSize> bytes{};
+  std::copy(Descriptor.Bytes.begin(), Descriptor.Bytes.end(), bytes.begin());
+  kelmo::WriteLe32(bytes.data() + Descriptor.Bytes.size(), HeaderSize);
+  return bytes;
+}
+
+TSarvoMemoryMapImage::THeader TSarvoMemoryMapImage::THeader::FromBytes(std::span<const std::uint8_t, kSize> bytes) {
+  THeader header;
+  std::copy_n(bytes.begin(), header.Descriptor.Bytes.size(), header.Descriptor.Bytes.begin());
+  header.HeaderSize = kelmo::ReadLe32(bytes.data() + header.Descriptor.Bytes.size());
+  return header;
+}
+
+void TSarvoMemoryMapImage::SetLength(std::size_t n) {
+  if (n > kMaxLength)
+    throw std::length_error("memory image of " + std::to_string(n) + " bytes exceeds the limit of " +
+                            std::to_string(kMaxLength));
+  Data_.assign(n, 0);
+  Flags_.assign(n, 0);
+}
+
+void TSarvoMemoryMapImage::ComputeRanges(std::uint8_t mask) {
+  Ranges.clear();
+  const std::size_t length = Flags_.size();
+  std::size_t i = 0;
+  while (i < length) {
+    if ((Flags_[i] & mask) == 0) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < length && (Flags_[i] & mask) != 0) ++i;
+    Ranges.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(i - start)});
+  }
+}
+
+bool TSarvoMemoryMapImage::SaveToFile(const std::filesystem::path& path, TConfigFileFormat format,
+                                      const TSarvoMemoryMap* blocks) {
+  try {
+    TConfigFileWriter::Write(path, *this, format, blocks);
+    LastFileError_.clear();
+    return true;
+  } catch (const TConfigFileError& e) {
+    LastFileError_ = e.what();
+    return false;
+  }
+}
+
+bool TSarvoMemoryMapImage::LoadFromFile(const std::filesystem::path& path, TConfigFileFormat format) {
+  try {
+    TSarvoMemoryMapImage loaded = TConfigFileReader::Read(path, format);
+    // Only a completely read file replaces what the image held.
+    Header = loaded.Header;
+    Data_ = std::move(loaded.Data_);
+    Flags_ = std::move(loaded.Flags_);
+    LastFileError_.clear();
+    return true;
+  } catch (const TConfigFileError& e) {
+    LastFileError_ = path.filename().string() + ": " + e.what();
+    return false;
+  } catch (const std::length_error& e) {
+    LastFileError_ = path.filename().string() + ": " + e.what();
+    return false;
+  }
+}
+
+}  // namespace SarvoMap
+
+// ---- device transfers ------------------------------------------------------------
+
+namespace SarvoMap {
+namespace {
+
+void SetProgressMaximum(const TBlockDevice& device, const std::vector<adr_size_pair>& ranges) {
+  if (!device.Gauge().IsBound()) return;
+  std::int64_t total = 0;
+  for (const auto& range : ranges) total += range.Size;
+  device.Gauge().Maximum(static_cast<int>(total / TSarvoMemoryMapImage::kPacketSize));
+}
+
+}  // namespace
+
+bool TSarvoMemoryMapImage::ReadRanges(TBlockDevice& device, std::uint8_t mask) {
+  ComputeRanges(mask);
+  if (Ranges.empty()) return false;
+  SetProgressMaximum(device, Ranges);
+  for (const auto& range : Ranges) {
+    if (!device.IsLinkOpen()) return false;
+    TSarvoTable block(kReadTableId, range.Start, range.Size);
+    if (!device.ReadBlock(block)) return false;
+    const auto count = std::min<std::size_t>(block.Bytes().size(), static_cast<std::size_t>(range.Size));
+    std::copy_n(block.Bytes().begin(), count, Data_.begin() + range.Start);
+  }
+  return true;
+}
+
+bool TSarvoMemoryMapImage::WriteRanges(TBlockDevice& device, std::uint8_t mask) {
+  ComputeRanges(mask);
+  if (Ranges.empty()) return false;
+  SetProgressMaximum(device, Ranges);
+  for (const auto& range : Ranges) {
+    if (!device.IsLinkOpen()) return false;
+    TSarvoTable block(kWriteTableId, range.Start, range.Size);
+    std::copy_n(Data_.begin() + range.Start, range.Size, block.Bytes().begin());
+    if (!device.WriteBlock(block)) return false;
+  }
+  return true;
+}
+
+bool TSarvoMemoryMapImage::ReadFromDevice(TSarvoDevice& device) {
+  TSarvoDeviceBlocks blocks(device);
+  return ReadRanges(blocks, 1);
+}
+
+bool TSarvoMemoryMapImage::WriteToDevice(TSarvoDevice& device) {
+  TSarvoDeviceBlocks blocks(device);
+  return WriteRanges(blocks, 2);
+}
+
+bool TSarvoMemoryMapImage::ReadBackupFromDevice(TSarvoDevice& device) {
+  TSarvoDeviceBlocks blocks(device);
+  return ReadRanges(blocks, 4);
+}
+
+bool TSarvoMemoryMapImage::WriteBackupToDevice(TSarvoDevice& device) {
+  TSarvoDeviceBlocks blocks(device);
+  return WriteRanges(blocks, 4);
+}
+
+}  // namespace SarvoMap

@@ -1,0 +1,136 @@
+#pragma once
+#include "sim/SimDeviceProfile.h"
+#include "sim/SimFaultPlan.h"
+#include "sim/SimRadioNetwork.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// A simulated device of the family at the level of USB packets. The host side writes
+// OUT transfers (parsed as one byte stream into frames) and reads IN transfers from a
+// queue of reply packets. A read takes up to `count` bytes of the packet at the head of
+// the queue; what it leaves of that packet stays at the head for the next read. A read
+// never spans two packets; with nothing queued it delivers 0 bytes (a real device would
+// let the transfer time out).
+class TSimDevice {
+public:
+    // `memory` is the configuration memory image; an empty image becomes a zero-filled
+    // one of the profile's memory size.
+    TSimDevice(TSimDeviceProfile profile, std::vector<uint8_t> memory);
+
+    // One OUT transfer. False when the device is unplugged.
+    bool HostWrite(const uint8_t* data, uint32_t count);
+    // One IN transfer of up to `count` bytes. False when the device is unplugged.
+    bool HostRead(uint8_t* buffer, uint32_t count, uint32_t& delivered);
+
+    bool IsPlugged() const { return plugged_; }
+    void Unplug();
+    void SetUnplugHandler(std::function<void()> handler) { unplugHandler_ = std::move(handler); }
+
+    void SetFaultPlan(const TSimFaultPlan& plan);
+    const TSimFaultPlan& FaultPlan() const { return faultPlan_; }
+
+    const TSimDeviceProfile& Profile() const { return profile_; }
+    std::vector<uint8_t>& Memory() { return memory_; }
+    std::vector<uint8_t>& ReceiverModuleMemory() { return moduleMemory_; }
+    TSimRadioNetwork& Radio() { return radio_; }
+
+    // Every frame (and acknowledgement) the device has parsed, for tests and tracing.
+    const std::vector<std::vector<uint8_t>>& ReceivedFrames() const { return frames_; }
+    uint64_t BytesReceived() const { return bytesReceived_; }
+    size_t QueuedPackets() const { return tx_.size(); }
+    bool InModuleBridge() const { return bridge_; }
+
+private:
+    struct TReplyFault {
+        bool Drop = false;
+        bool Corrupt = false;
+        bool Truncate = false;
+        bool Refuse = false;
+    };
+    struct TWindow {
+        bool Valid = false;
+        uint16_t Id = 0;
+        uint32_t Start = 0;
+        uint32_t Size = 0;
+    };
+    enum class TRawKind { None, ClassicPageWrite, ReceiverStreamWrite, ShortPageWrite };
+    enum class TParse { NeedMore, Consumed, DropByte };
+
+    void CountPacket();
+    void Process();
+    TParse ParseFrame();
+    TParse ParseExtendedOrClassic();
+    TParse ParseModuleFrame();
+    void HandleRaw();
+
+    TReplyFault NextReplyFault();
+    void Emit(std::vector<std::vector<uint8_t>> packets, const TReplyFault& fault);
+    void EmitSingle(std::vector<uint8_t> reply, const TReplyFault& fault);
+    static std::vector<std::vector<uint8_t>> SplitPackets(const std::vector<uint8_t>& bytes);
+
+    // extended panel
+    void HandleAck(uint16_t address, uint8_t status);
+    void HandleExtended(uint16_t address, uint8_t command, const std::vector<uint8_t>& payload, uint16_t crcInit);
+    void ReplyIdentify(uint16_t crcInit);
+    void ReplyModeSelect(const std::vector<uint8_t>& payload, uint16_t crcInit);
+    void ReplyWindowDescriptor(const std::vector<uint8_t>& payload);
+    void ReplyWriteDescriptor(const std::vector<uint8_t>& payload);
+    void ReplyWritePacket(const std::vector<uint8_t>& payload);
+    void ReplyReadWindow(const std::vector<uint8_t>& payload, uint16_t crcInit);
+    void QueueNextDataPacket();
+    void ReplyTableChunk(const std::vector<uint8_t>& payload);
+    void HandleBridge(const std::vector<uint8_t>& payload);
+    void ReplyRadio(uint8_t command, const std::vector<uint8_t>& payload);
+    void ReplyStatus4(uint8_t command, bool accepted, const TReplyFault& fault);
+
+    // classic panel and receiver
+    void HandleClassic(const uint8_t* frame);
+    void ReplyClassicIdentify();
+    void ReplyClassicPages(uint32_t firstPage, uint32_t pageCount);
+    void ReplyClassicWrite(bool ok);
+
+    // modules behind the bridge
+    void HandleShort(uint8_t group, uint8_t command, uint8_t parameter);
+    void ReplyShort(uint8_t group, uint8_t command, uint8_t value, uint8_t code, const TReplyFault& fault);
+    void HandleShortPageRead(uint32_t page);
+    void HandleShortWriteStart(uint32_t start, uint32_t pages);
+
+    TSimDeviceProfile profile_;
+    std::vector<uint8_t> memory_;
+    std::vector<uint8_t> moduleMemory_;
+    TSimRadioNetwork radio_;
+
+    std::vector<uint8_t> rx_;
+    std::deque<std::vector<uint8_t>> tx_;
+    std::vector<std::vector<uint8_t>> frames_;
+    uint64_t bytesReceived_ = 0;
+
+    bool plugged_ = true;
+    std::function<void()> unplugHandler_;
+    TSimFaultPlan faultPlan_;
+    uint32_t repliesSincePlan_ = 0;
+    uint32_t packetsSincePlan_ = 0;
+
+    uint8_t mode_ = 0;
+    TWindow window_;
+    bool readArmed_ = false;
+    uint32_t readPacketsLeft_ = 0;
+    uint32_t readNextPacket_ = 0;
+    uint32_t writePackets_ = 0;
+
+    TRawKind rawKind_ = TRawKind::None;
+    size_t rawExpected_ = 0;
+    uint32_t rawFirstPage_ = 0;
+    uint32_t rawPageCount_ = 0;
+    uint8_t rawCrcSeed_ = 0;
+
+    bool bridge_ = false;
+    bool bridgeFirstFrame_ = false;
+    uint8_t bridgeGroup_ = 0;
+    bool shortWriteArmed_ = false;
+    uint32_t shortWriteStart_ = 0;
+    uint32_t shortWritePages_ = 0;
+};

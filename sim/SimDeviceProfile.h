@@ -1,0 +1,42 @@
+#pragma once
+#include "link/DeviceDescriptor.h"
+
+#include <cstdint>
+#include <string>
+
+// Which protocol generation a simulated device speaks.
+enum class TSimFamily {
+    ExtendedPanel, // extended frames, window block transfers, radio network, module bridge
+    ClassicPanel,  // classic frames and 256-byte pages
+    Receiver,      // radio receiver, device code 18: classic identify and the 64-byte stream
+};
+
+// A built-in module reached through the extended panel's module bridge (short frames).
+struct TSimModuleProfile {
+    bool Present = true;
+    uint8_t DeviceCode = 0;
+    uint8_t Major = 0; // for the voice module: the word bank's version
+    uint8_t Minor = 0;
+    uint8_t Build = 0;
+};
+
+// Settings of the radio operations the simulated panel performs.
+struct TSimRadioSettings {
+    uint32_t PollsUntilDone = 2; // the n-th poll after a start reports the outcome
+    uint8_t FinalStatus = 1;     // 1 = finished successfully
+    uint8_t KeyFobSecondByte = 0;
+};
+
+// Everything that tells one simulated device from another, except its memory image.
+struct TSimDeviceProfile {
+    std::string DeviceType;
+    TSimFamily Family = TSimFamily::ExtendedPanel;
+    TDeviceDescriptor Descriptor;  // what the extended identify reports
+    uint8_t ClassicCode = 0;       // classic identify reply byte 2 (11, 31 or 18)
+    uint8_t ClassicVersion = 0;    // classic identify reply byte 3: major * 10 + minor
+    uint32_t MemorySize = 0;       // size of the configuration memory image
+    TSimModuleProfile ReceiverModule{true, 18, 1, 0, 0};
+    TSimModuleProfile VoiceModule{true, 26, 2, 1, 7};
+    uint32_t ReceiverModuleMemorySize = 2048;
+    TSimRadioSettings Radio;
+};

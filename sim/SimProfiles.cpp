@@ -1,0 +1,71 @@
+#include "sim/SimProfiles.h"
+
+namespace {
+TSimDeviceProfile Extended(const std::string& type, char line, uint8_t major, uint8_t minor, uint8_t build)
+{
+    TSimDeviceProfile profile;
+    profile.DeviceType = type;
+    profile.Family = TSimFamily::ExtendedPanel;
+    profile.Descriptor = {305, static_cast<uint16_t>('e' | (line << 8)), major, minor, build};
+    profile.MemorySize = TSimProfiles::kExtendedPanelMemory;
+    return profile;
+}
+
+TSimDeviceProfile Classic(const std::string& type, uint8_t code, uint8_t version)
+{
+    TSimDeviceProfile profile;
+    profile.DeviceType = type;
+    profile.Family = TSimFamily::ClassicPanel;
+    profile.ClassicCode = code;
+    profile.ClassicVersion = version;
+    profile.MemorySize = TSimProfiles::kClassicPanelMemory;
+    return profile;
+}
+
+TSimDeviceProfile Receiver(const std::string& type, uint8_t version)
+{
+    TSimDeviceProfile profile;
+    profile.DeviceType = type;
+    profile.Family = TSimFamily::Receiver;
+    profile.ClassicCode = 18;
+    profile.ClassicVersion = version;
+    profile.MemorySize = TSimProfiles::kReceiverMemory;
+    return profile;
+}
+
+std::vector<TSimDeviceProfile> AllProfiles()
+{
+    return {
+        Extended("QVM-M-e", 'M', 1, 5, 3),
+        Extended("QVM-M-e-9", 'M', 1, 9, 1),
+        Extended("QVM-D-e", 'D', 3, 10, 2),
+        Extended("QVM-D-e-13", 'D', 3, 13, 4),
+        Extended("QV-D-e", 'D', 5, 6, 0),
+        Classic("QVM-M-d", 11, 14),
+        Classic("QVM-D-d", 31, 34),
+        Classic("QV-D-d", 31, 51),
+        Receiver("QVM-MRO", 12),
+        Receiver("QVM-RPU-VELD", 45),
+        Receiver("QVM-RPU", 102),
+        Receiver("QVM-RPU-NEW", 104),
+        // The repeater shares the receiver's hardware and identifies like the newest receivers.
+        Receiver("QVM-RTR", 104),
+    };
+}
+} // namespace
+
+std::optional<TSimDeviceProfile> TSimProfiles::ForDeviceType(const std::string& deviceType)
+{
+    for (TSimDeviceProfile& profile : AllProfiles())
+        if (profile.DeviceType == deviceType)
+            return profile;
+    return std::nullopt;
+}
+
+std::vector<std::string> TSimProfiles::DeviceTypes()
+{
+    std::vector<std::string> types;
+    for (const TSimDeviceProfile& profile : AllProfiles())
+        types.push_back(profile.DeviceType);
+    return types;
+}

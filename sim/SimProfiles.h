@@ -1,0 +1,17 @@
+#pragma once
+#include "sim/SimDeviceProfile.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The simulated device profiles by device type ("QVM-D-e-13", "QVM-RPU", ...).
+class TSimProfiles {
+public:
+    static constexpr uint32_t kExtendedPanelMemory = 22000;
+    static constexpr uint32_t kClassicPanelMemory = 4352;
+    static constexpr uint32_t kReceiverMemory = 2048;
+
+    static std::optional<TSimDeviceProfile> ForDeviceType(const std::string& deviceType);
+    static std::vector<std::string> DeviceTypes();
+};
