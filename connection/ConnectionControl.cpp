@@ -10,6 +10,7 @@
 #include "link/SystemClock.h"
 #include "messages/Mui.h"
 #include "shell/AppSettingsForm.h"
+#include "sim/SimPort.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
@@ -139,8 +140,13 @@ bool TConnectionControl::OpenPort(int& count)
 {
     if (m_port)
         m_port->Close();
-    if (!m_port && m_portFactory)
+    if (!m_port && m_portFactory) {
         m_port = m_portFactory();
+        // Removal arrives from the transport; handle it from the event loop, after the
+        // exchange that noticed it has unwound.
+        if (auto* sim = dynamic_cast<TSimPort*>(m_port.get()))
+            sim->SetRemovalHandler([this] { QTimer::singleShot(0, this, &TConnectionControl::DeviceRemoved); });
+    }
     count = m_port ? m_port->Open() : 0;
     return count == 1;
 }
