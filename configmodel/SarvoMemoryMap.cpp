@@ -66,6 +66,16 @@ const TConfigBlockBase& TSarvoMemoryMap::operator[](int index) const {
 }
 
 TSarvoMemoryMapImage& TSarvoMemoryMap::BuildImage() {
+  // The image may have been reused for a file meanwhile; it always leaves here with
+  // the map's own size and header.
+  if (Image_.Length() != MemSize_) Image_.SetLength(static_cast<std::size_t>(MemSize_));
+  Image_.Header.HeaderSize = static_cast<std::uint32_t>(MemSize_);
+  if (const TConfigBlockBase* descriptor = Find("descriptor")) {
+    auto& header = Image_.Header.Descriptor.Bytes;
+    header.fill(0);
+    const auto& factory = descriptor->FactoryValue();
+    std::copy_n(factory.begin(), std::min(factory.size(), header.size()), header.begin());
+  }
   auto data = Image_.Data();
   auto flags = Image_.Flags();
   std::fill(data.begin(), data.end(), 0);

@@ -172,6 +172,10 @@ bool TSarvoDevice::WriteBlockExtended(const TSarvoTable& block)
     if (!SelectMode(writeMode_))
         return false;
     const uint32_t packets = CeilDiv(static_cast<uint32_t>(block.Size()), kPacketData);
+    if (packets + 1 > 0xFFFF) { // the packet count travels in 16 bits
+        lastError_ = SarvoError::kRefused;
+        return false;
+    }
     std::vector<uint8_t> data(static_cast<size_t>(packets) * kPacketData, 0);
     std::copy_n(block.Data(), block.Size(), data.begin());
 
@@ -238,7 +242,8 @@ bool TSarvoDevice::ReadBlockPaged(TSarvoTable& block)
     const uint32_t firstPage = static_cast<uint32_t>(block.Start()) / kPage;
     const uint32_t pageCount = static_cast<uint32_t>((end - 1) / kPage) - firstPage + 1;
     const bool isShort = linkType_ == SarvoLink::kShortDevice;
-    if (!isShort && firstPage + pageCount > 256) { // classic frames address pages with one byte
+    // Classic frames address pages with one byte, short frames with two.
+    if (static_cast<uint64_t>(firstPage) + pageCount > (isShort ? 0x10000u : 0x100u)) {
         lastError_ = SarvoError::kRefused;
         return false;
     }

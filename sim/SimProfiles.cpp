@@ -7,7 +7,9 @@ TSimDeviceProfile Extended(const std::string& type, char line, uint8_t major, ui
     profile.DeviceType = type;
     profile.Family = TSimFamily::ExtendedPanel;
     profile.Descriptor = {305, static_cast<uint16_t>('e' | (line << 8)), major, minor, build};
-    profile.MemorySize = TSimProfiles::kExtendedPanelMemory;
+    // 48-partition firmware (1.8+ and 3.12+) has the larger memory.
+    const bool partitions48 = (major == 1 && minor > 7) || (major == 3 && minor > 11);
+    profile.MemorySize = partitions48 ? TSimProfiles::kExtendedPanel48Memory : TSimProfiles::kExtendedPanelMemory;
     return profile;
 }
 
@@ -36,14 +38,15 @@ TSimDeviceProfile Receiver(const std::string& type, uint8_t version)
 std::vector<TSimDeviceProfile> AllProfiles()
 {
     return {
-        Extended("QVM-M-e", 'M', 1, 5, 3),
-        Extended("QVM-M-e-9", 'M', 1, 9, 1),
-        Extended("QVM-D-e", 'D', 3, 10, 2),
-        Extended("QVM-D-e-13", 'D', 3, 13, 4),
+        // Versions that drv_base/maplist.xml lists, so each finds its own definition.
+        Extended("QVM-M-e", 'M', 1, 7, 5),
+        Extended("QVM-M-e-9", 'M', 1, 9, 4),
+        Extended("QVM-D-e", 'D', 3, 11, 4),
+        Extended("QVM-D-e-13", 'D', 3, 13, 3),
         Extended("QV-D-e", 'D', 5, 6, 0),
-        Classic("QVM-M-d", 11, 14),
-        Classic("QVM-D-d", 31, 34),
-        Classic("QV-D-d", 31, 51),
+        Classic("QVM-M-d", 11, 15),
+        Classic("QVM-D-d", 31, 35),
+        Classic("QV-D-d", 31, 52),
         Receiver("QVM-MRO", 12),
         Receiver("QVM-RPU-VELD", 45),
         Receiver("QVM-RPU", 102),

@@ -9,6 +9,7 @@
 class TSimProfiles {
 public:
     static constexpr uint32_t kExtendedPanelMemory = 22000;
+    static constexpr uint32_t kExtendedPanel48Memory = 24576;
     static constexpr uint32_t kClassicPanelMemory = 4352;
     static constexpr uint32_t kReceiverMemory = 2048;
 

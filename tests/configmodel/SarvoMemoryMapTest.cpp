@@ -47,6 +47,19 @@ TEST(SarvoMemoryMap, BuildImageLaterBlockWinsAndAccessZeroStaysOut) {
             (std::vector<std::uint8_t>{1, 1, 2, 2, 0, 0}));
 }
 
+TEST(SarvoMemoryMap, BuildImageRestoresAnImageThatWasReusedForAFile) {
+  ConfigTest::ScratchDir dir;
+  auto map = ConfigTest::Map16();
+  ConfigTest::WriteFile(dir / "x.cfg1", "1\r\n2\r\n5\r\n");
+  ASSERT_TRUE(map->Image().LoadFromFile(dir / "x.cfg1", TConfigFileFormat::Text));
+  EXPECT_EQ(map->Image().Length(), 3);
+  const auto& image = map->BuildImage();
+  EXPECT_EQ(image.Length(), 4096);
+  EXPECT_EQ(image.Header.HeaderSize, 4096u);
+  EXPECT_EQ(image.Header.Descriptor.Minor(), 7);
+  EXPECT_EQ(image.Data()[19], 0x81);
+}
+
 TEST(SarvoMemoryMap, LoadFromImageChecksVersionAndCoverage) {
   auto map = ConfigTest::Map16();
   auto& pw = (*map)["user_pw"];

@@ -104,10 +104,13 @@ TEST(FaultTable, EveryOperationReportsEveryPersistentFault)
             const bool ok = op.Run(*bench);
             const int expected = Expectations().at(op.Name).at(fault);
             const int error = bench->device.LastError();
-            const int actual = !ok ? error : error == SarvoError::kRefused ? kDeclined : error == 0 ? kSucceeds : 100 + error;
+            int actual = error; // a failure: its LastError
+            if (ok)
+                actual = error == SarvoError::kNone ? kSucceeds : error == SarvoError::kRefused ? kDeclined : 100 + error;
             EXPECT_EQ(actual, expected) << op.Name << " / " << TSimFaultPlan::KindName(fault);
-            if (fault == TSimFaultKind::Unplug)
+            if (fault == TSimFaultKind::Unplug) {
                 EXPECT_TRUE(removed) << op.Name << ": removal reaches the port's handler";
+            }
         }
     }
 }
@@ -124,9 +127,10 @@ TEST(FaultTable, SingleFaultsAnywhereEndWithAReason)
                 const uint32_t packets = at * 3;
                 bench->sim->SetFaultPlan({fault, at, 1, packets});
                 const bool ok = op.Run(*bench);
-                if (!ok)
+                if (!ok) {
                     EXPECT_NE(bench->device.LastError(), SarvoError::kNone)
                         << op.Name << " / " << TSimFaultPlan::KindName(fault) << " at " << at;
+                }
                 EXPECT_LT(bench->clock.TotalSleptMs(), 60'000u) << op.Name << ": bounded waits";
             }
         }

@@ -1,5 +1,7 @@
 // TSarvoDevice against the simulated devices: identification and block transfers.
 #include "SimBench.h"
+#include "link/Crc16.h"
+#include "link/DeviceIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +15,29 @@ std::vector<uint8_t> Ramp(size_t size, uint8_t seed)
 }
 } // namespace
 
+// Each profile's identity comes back through the protocol: the extended descriptor as
+// sent, or the classic reply's code and version mapped to a descriptor.
 TEST(SimLink, IdentifiesEveryDeviceTypeOnTheConfigurationLink)
 {
-    struct Case { const char* type; bool extended; TDeviceDescriptor descriptor; };
-    const Case cases[] = {
-        {"QVM-M-e", true, {305, 0x4D65, 1, 5, 3}},
-        {"QVM-D-e-13", true, {305, 0x4465, 3, 13, 4}},
-        {"QV-D-e", true, {305, 0x4465, 5, 6, 0}},
-        {"QVM-M-d", false, {305, 0x644D, 1, 4, 0}},
-        {"QVM-D-d", false, {305, 0x6444, 3, 4, 0}},
-        {"QVM-MRO", false, {18, 0x6400, 1, 2, 0}},
-        {"QVM-RPU-NEW", false, {18, 0x6400, 10, 4, 0}},
-    };
-    for (const Case& c : cases) {
-        TSimBench bench(c.type);
-        ASSERT_TRUE(bench.device.Connect(bench.port.get(), SarvoLink::kPanelConfig)) << c.type;
-        EXPECT_EQ(bench.device.IsExtended(), c.extended) << c.type;
-        EXPECT_EQ(bench.device.Descriptor(), c.descriptor) << c.type;
-        EXPECT_EQ(bench.device.LastError(), SarvoError::kNone) << c.type;
-        EXPECT_EQ(bench.sim->QueuedPackets(), 0u) << c.type << ": every reply byte was consumed";
-    }
-}
-
-TEST(SimLink, EveryListedDeviceTypeHasAProfile)
-{
     for (const std::string& type : TSimProfiles::DeviceTypes()) {
+        const TSimDeviceProfile profile = *TSimProfiles::ForDeviceType(type);
+        TDeviceDescriptor expected = profile.Descriptor;
+        const bool extended = profile.Family == TSimFamily::ExtendedPanel;
+        if (!extended) {
+            const bool receiver = profile.ClassicCode == 18;
+            expected.DeviceCode = receiver ? 18 : 305;
+            expected.Variant = receiver ? 0x6400 : profile.ClassicCode == 31 ? 0x6444 : 0x644D;
+            expected.Major = static_cast<uint8_t>(profile.ClassicVersion / 10);
+            expected.Minor = static_cast<uint8_t>(profile.ClassicVersion % 10);
+            expected.Build = 0;
+        }
         TSimBench bench(type);
-        EXPECT_TRUE(bench.device.Connect(bench.port.get(), SarvoLink::kPanelConfig)) << type;
+        ASSERT_TRUE(bench.device.Connect(bench.port.get(), SarvoLink::kPanelConfig)) << type;
+        EXPECT_EQ(bench.device.IsExtended(), extended) << type;
+        EXPECT_EQ(bench.device.Descriptor(), expected) << type;
+        EXPECT_EQ(TDeviceIdentity::DeviceType(bench.device.Descriptor()), type == "QVM-RTR" ? "QVM-RPU-NEW" : type);
+        EXPECT_EQ(bench.device.LastError(), SarvoError::kNone) << type;
+        EXPECT_EQ(bench.sim->QueuedPackets(), 0u) << type << ": every reply byte was consumed";
     }
     EXPECT_FALSE(TSimProfiles::ForDeviceType("QVM-X").has_value());
 }
@@ -233,4 +231,27 @@ TEST(SimLink, ProtocolWaitsRunOnTheInjectedClock)
     ASSERT_TRUE(bench.device.ReadBlock(block));
     // mode 5 (50) + window (10) + mode 2 (50) + read request (100) + 2 packets x 20
     EXPECT_EQ(bench.clock.TotalSleptMs(), 250u);
+}
+
+TEST(SimLink, ShortReadReturnsFalseAndTellsTheDeliveredCount)
+{
+    TSimBench bench("QVM-D-e");
+    std::vector<uint8_t> identify{0x55, 0, 0, 0x80, 0};
+    AppendLe16(identify, TCrc16::Arc(identify.data(), identify.size()));
+    ASSERT_TRUE(bench.port->Write(identify.data(), static_cast<uint32_t>(identify.size())));
+    uint8_t buffer[64] = {};
+    EXPECT_FALSE(bench.port->Read(buffer, 64));
+    EXPECT_EQ(bench.port->BytesRead(), 11u);
+    EXPECT_EQ(buffer[0], 0xAA);
+    EXPECT_FALSE(bench.port->Read(buffer, 64)) << "nothing more queued";
+    EXPECT_EQ(bench.port->BytesRead(), 0u);
+}
+
+TEST(SimLink, FirmwareLinkIdentifiesClassicPanelsWithTheReleaseCode)
+{
+    TSimBench bench("QVM-M-d");
+    ASSERT_TRUE(bench.device.Connect(bench.port.get(), SarvoLink::kPanelFirmware));
+    EXPECT_FALSE(bench.device.IsExtended());
+    EXPECT_EQ(bench.sim->ReceivedFrames().back()[2], 0xA0);
+    EXPECT_EQ(bench.device.WriteMode(), 4);
 }

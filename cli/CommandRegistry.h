@@ -1,0 +1,50 @@
+#pragma once
+#include "cli/CliArguments.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// What a command gets to work with.
+struct TCliContext {
+    const TCliArguments& Args;
+    std::ostream& Out;
+    std::ostream& Err;
+};
+
+// Exit codes of the kelmo tool.
+namespace CliExit {
+constexpr int kOk = 0;
+constexpr int kDeviceError = 1;
+constexpr int kUsage = 2;
+} // namespace CliExit
+
+// One subcommand: the words that name it ("memory", "read"), its synopsis and its work.
+struct TCliCommand {
+    std::vector<std::string> Words;
+    std::string Synopsis;
+    std::string Summary;
+    std::function<int(TCliContext&)> Run;
+    // Positional words the command takes after its name ("config show FILE": 1).
+    size_t MaxOperands = 0;
+};
+
+// The table of subcommands. Each command file registers its commands with a static
+// TCliCommandRegistrar, so new command groups need no change here.
+class TCommandRegistry {
+public:
+    static TCommandRegistry& Instance();
+    void Add(TCliCommand command);
+    // The command whose words start the positional words (longest match); `consumed` is
+    // the number of words that named it.
+    const TCliCommand* Find(const std::vector<std::string>& words, size_t& consumed) const;
+    const std::vector<TCliCommand>& Commands() const { return commands_; }
+
+private:
+    std::vector<TCliCommand> commands_;
+};
+
+struct TCliCommandRegistrar {
+    explicit TCliCommandRegistrar(TCliCommand command) { TCommandRegistry::Instance().Add(std::move(command)); }
+};

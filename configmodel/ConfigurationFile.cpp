@@ -1,0 +1,59 @@
+#include "configmodel/ConfigurationFile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "configmodel/MapCatalogue.h"
+#include "configmodel/MapDefinitionError.h"
+#include "configmodel/OpenedFileFixups.h"
+#include "configmodel/SarvoMemoryMap.h"
+
+namespace SarvoMap {
+
+TConfigFileFormat TConfigurationFile::FormatForExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".tcfg" || extension == ".cfg1") return TConfigFileFormat::Text;
+  if (extension == ".xcfg" || extension == ".cfg") return TConfigFileFormat::Third;
+  return TConfigFileFormat::Binary;
+}
+
+std::unique_ptr<TSarvoMemoryMap> TConfigurationFile::Open(const TMapCatalogue& catalogue,
+                                                          const std::filesystem::path& path,
+                                                          TConfigFileFormat format, std::string& error) {
+  TSarvoMemoryMapImage image;
+  if (!image.LoadFromFile(path, format)) {
+    error = image.LastFileError();
+    return nullptr;
+  }
+  const auto& descriptor = image.Header.Descriptor;
+  std::unique_ptr<TSarvoMemoryMap> map;
+  try {
+    map = catalogue.FindMapFile(descriptor);
+  } catch (const TMapDefinitionError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  if (!map) {
+    error = path.filename().string() + ": no memory map definition for device type " +
+            std::to_string(descriptor.DeviceType()) + " version " + descriptor.VersionText();
+    return nullptr;
+  }
+  // A file whose version differs from the definition chosen would leave the map at
+  // its factory values while looking loaded; it is refused instead.
+  if (!map->LoadFromImage(image)) {
+    error = path.filename().string() + ": the file (" + descriptor.VersionText() + ") does not fit the definition " +
+            map->DefinitionPath().filename().string();
+    return nullptr;
+  }
+  try {
+    TOpenedFileFixups::Apply(*map, format == TConfigFileFormat::Text);
+  } catch (const TBlockNotFound& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return map;
+}
+
+}  // namespace SarvoMap

@@ -1,0 +1,50 @@
+#include "sim/PortFactory.h"
+
+#include "link/AtmUsbPipe.h"
+#include "sim/SimPort.h"
+#include "sim/SimProfiles.h"
+#include "sim/UnixSocketPort.h"
+
+namespace {
+const std::string kSimPrefix = "sim:";
+const std::string kUnixPrefix = "unix:";
+
+std::string JoinedDeviceTypes()
+{
+    std::string text;
+    for (const std::string& type : TSimProfiles::DeviceTypes())
+        text += (text.empty() ? "" : ", ") + type;
+    return text;
+}
+} // namespace
+
+std::unique_ptr<TPort> TPortFactory::Create(const std::string& spec, const TPortOptions& options, std::string& error)
+{
+    if (spec.empty() || spec == "usb") {
+        const uint16_t vendor = options.UsbVendorId != 0 ? options.UsbVendorId : TAtmUsbPipe::kDefaultVendorId;
+        const uint16_t product = options.UsbProductId != 0 ? options.UsbProductId : TAtmUsbPipe::kDefaultProductId;
+        return std::make_unique<TAtmUsbPipe>(vendor, product, options.Reporter);
+    }
+    if (spec.rfind(kSimPrefix, 0) == 0) {
+        const std::string type = spec.substr(kSimPrefix.size());
+        auto profile = TSimProfiles::ForDeviceType(type);
+        if (!profile) {
+            error = "unknown simulated device type \"" + type + "\" (known: " + JoinedDeviceTypes() + ")";
+            return nullptr;
+        }
+        if (!options.SimulatorMemory.empty() && options.SimulatorMemory.size() != profile->MemorySize) {
+            error = "a memory image for " + type + " must hold " + std::to_string(profile->MemorySize) + " bytes";
+            return nullptr;
+        }
+        return std::make_unique<TSimPort>(std::make_shared<TSimDevice>(*profile, options.SimulatorMemory));
+    }
+    if (spec.rfind(kUnixPrefix, 0) == 0 && spec.size() > kUnixPrefix.size())
+        return std::make_unique<TUnixSocketPort>(spec.substr(kUnixPrefix.size()), options.Reporter);
+    error = "unknown port \"" + spec + "\"; " + Usage();
+    return nullptr;
+}
+
+std::string TPortFactory::Usage()
+{
+    return "use usb, sim:<device type> or unix:<socket path>";
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "link/ErrorReporter.h"
+#include "link/Port.h"
+
+#include <functional>
+#include <string>
+
+// A TPort that carries the USB packets over an AF_UNIX SOCK_SEQPACKET socket to a
+// kelmo-sim process. A read is one IN packet of at most 64 bytes.
+class TUnixSocketPort : public TPort {
+public:
+    // Safety net against a server that stops answering.
+    static constexpr int kDefaultTimeoutMs = 5000;
+
+    explicit TUnixSocketPort(std::string socketPath, TErrorReporter reporter = {});
+    ~TUnixSocketPort() override;
+    TUnixSocketPort(const TUnixSocketPort&) = delete;
+    TUnixSocketPort& operator=(const TUnixSocketPort&) = delete;
+
+    int Open() override;
+    int Reserved1() override { return 0; }
+    int Reserved2() override { return 0; }
+    bool Read(uint8_t* buffer, uint32_t count) override;
+    bool Write(const uint8_t* buffer, uint32_t count) override;
+    void Purge() override {}
+    void Close() override;
+    bool IsReady() override { return true; }
+    int Reserved3() override { return 0; }
+    uint32_t BytesRead() override { return lastRead_; }
+    uint32_t BytesWritten() override { return lastWritten_; }
+    int32_t GetUserValue() override { return userValue_; }
+    void SetUserValue(int32_t value) override { userValue_ = value; }
+    bool IsOpen() override { return open_; }
+
+    void SetRemovalHandler(std::function<void()> handler) { removalHandler_ = std::move(handler); }
+
+private:
+    bool Connect();
+    bool Exchange(const uint8_t* request, size_t length, uint8_t* answer, size_t capacity, size_t& received);
+    void Lost();
+
+    std::string path_;
+    TErrorReporter reporter_;
+    std::function<void()> removalHandler_;
+    int fd_ = -1;
+    bool open_ = false;
+    uint32_t lastRead_ = 0;
+    uint32_t lastWritten_ = 0;
+    int32_t userValue_ = 0;
+};
