@@ -52,6 +52,10 @@ bool TSarvoDevice::WriteBlock(const TSarvoTable& block)
     }
     if (block.Size() == 0)
         return true;
+    if (extended_ && CeilDiv(static_cast<uint32_t>(block.Size()), kPacketData) + 1 > 0xFFFF) {
+        lastError_ = SarvoError::kRefused; // the packet count of an extended write travels in 16 bits
+        return false;
+    }
     switch (linkType_) {
     case SarvoLink::kShortDevice:
         return WriteBlockShortPages(block);
@@ -172,10 +176,6 @@ bool TSarvoDevice::WriteBlockExtended(const TSarvoTable& block)
     if (!SelectMode(writeMode_))
         return false;
     const uint32_t packets = CeilDiv(static_cast<uint32_t>(block.Size()), kPacketData);
-    if (packets + 1 > 0xFFFF) { // the packet count travels in 16 bits
-        lastError_ = SarvoError::kRefused;
-        return false;
-    }
     std::vector<uint8_t> data(static_cast<size_t>(packets) * kPacketData, 0);
     std::copy_n(block.Data(), block.Size(), data.begin());
 

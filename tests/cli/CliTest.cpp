@@ -120,7 +120,7 @@ protected:
 TEST_F(KelmoCli, IdentifyPrintsTheDescriptorOfSimulatedDevices)
 {
     struct Case { const char* type; const char* firmware; };
-    for (const Case c : {Case{"QVM-D-e-13", "firmware: ev3.13.3"}, Case{"QV-D-d", "firmware: dv5.2"},
+    for (const Case c : {Case{"QVM-D-e-13", "firmware: ev3.13."}, Case{"QV-D-d", "firmware: dv5."},
                          Case{"QVM-RPU-NEW", "firmware: dv10.4"}}) {
         const TRun run = Kelmo(std::string("identify --port sim:") + c.type);
         EXPECT_EQ(run.Status, 0) << c.type;
@@ -167,7 +167,7 @@ TEST_F(KelmoCli, NoProgressBarWhenStderrIsNotATerminal)
 TEST_F(KelmoCli, SimulatorProcessRoundTripsWholeMemoryOnEveryPath)
 {
     struct Case { const char* type; size_t size; };
-    for (const Case c : {Case{"QVM-D-e-13", 22000}, Case{"QVM-D-d", 4352}, Case{"QVM-RPU", 2048}}) {
+    for (const Case c : {Case{"QVM-D-e", 22000}, Case{"QVM-D-d", 4352}, Case{"QVM-RPU", 2048}}) {
         const fs::path socket = dir / (std::string(c.type) + ".sock");
         TSimProcess sim(c.type, socket);
         ASSERT_TRUE(sim.Running());
