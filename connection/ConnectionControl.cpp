@@ -4,6 +4,7 @@
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "connection/DeviceTypes.h"
+#include "link/AtmUsbPipe.h"
 #include "editor/SettingsNavigator.h"
 #include "link/Port.h"
 #include "link/SarvoDevice.h"
@@ -92,6 +93,8 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
             MenuConnectActionExecute();
         });
     form->DisconnectHook = [this] { MenuDisconnectActionExecute(); };
+    form->CurrentMapSource = [this] { return m_map.get(); };
+    form->DeviceConnectedSource = [this] { return m_device && m_device->IsConnected(); };
     form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };
     form->MenuConnectAction->setVisible(false);
     form->MenuDisconnectAction->setVisible(false);
@@ -144,8 +147,17 @@ bool TConnectionControl::OpenPort(int& count)
         m_port = m_portFactory();
         // Removal arrives from the transport; handle it from the event loop, after the
         // exchange that noticed it has unwound.
+        auto removed = [this] { QTimer::singleShot(0, this, &TConnectionControl::DeviceRemoved); };
         if (auto* sim = dynamic_cast<TSimPort*>(m_port.get()))
-            sim->SetRemovalHandler([this] { QTimer::singleShot(0, this, &TConnectionControl::DeviceRemoved); });
+            sim->SetRemovalHandler(removed);
+        if (auto* usb = dynamic_cast<TAtmUsbPipe*>(m_port.get())) {
+            // libusb reports hotplug events only when asked: poll them from the event loop.
+            usb->SetRemovalHandler(removed);
+            auto* poll = new QTimer(this);
+            poll->setObjectName(QStringLiteral("UsbEventTimer"));
+            connect(poll, &QTimer::timeout, this, [usb] { usb->PollEvents(); });
+            poll->start(250);
+        }
     }
     count = m_port ? m_port->Open() : 0;
     return count == 1;

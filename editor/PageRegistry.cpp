@@ -91,6 +91,11 @@ void RegisterPageFactory(const QString& pageName, TPageFactory factory)
     Factories()[pageName] = std::move(factory);
 }
 
+void RegisterPageFactoryIfAbsent(const QString& pageName, TPageFactory factory)
+{
+    Factories().try_emplace(pageName, std::move(factory));
+}
+
 void CreateAllPages(TPageRegistry& registry)
 {
     QStringList all = TPageRegistry::PlainPageNames();

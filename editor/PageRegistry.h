@@ -33,4 +33,6 @@ private:
 // page with a short notice. Registered factories win over the notice.
 using TPageFactory = std::function<TSettingsPage*()>;
 void RegisterPageFactory(const QString& pageName, TPageFactory factory);
+// Registers unless a factory for the page exists already.
+void RegisterPageFactoryIfAbsent(const QString& pageName, TPageFactory factory);
 void CreateAllPages(TPageRegistry& registry);

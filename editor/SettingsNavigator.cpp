@@ -51,6 +51,11 @@ TSettingsNavigator::TSettingsNavigator(TZDevSettingsForm* form, TPageRegistry* p
     connect(form->DevSettingsTV, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
     connect(form->SaveSettingsButton, &QPushButton::clicked, this, &TSettingsNavigator::SaveSettingsButtonClick);
+    for (const QString& name : pages->Names()) {
+        TSettingsPage* page = pages->Find(name);
+        connect(page, &TSettingsPage::ControlChanged, this, [this] { m_form->PageEdited = true; });
+        connect(page, &TSettingsPage::ControlEntered, this, &TSettingsNavigator::ControlEnter);
+    }
 }
 
 void TSettingsNavigator::BuildSettingsTree(const QString& section)
@@ -157,6 +162,7 @@ void TSettingsNavigator::SaveSettingsButtonClick()
         return;
     ++m_stores;
     page->PageStore(m_form);
+    m_form->PageEdited = false;
     m_form->DevSettingsPC->setFocus();
 }
 

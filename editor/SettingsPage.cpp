@@ -1,5 +1,6 @@
 #include "editor/SettingsPage.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -22,4 +23,17 @@ void TSettingsPage::SetNotice(const QString& text)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     m_body->addWidget(label, 1);
+}
+
+void TSettingsPage::WatchFocus(QWidget* control)
+{
+    control->installEventFilter(this);
+}
+
+bool TSettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        if (auto* control = qobject_cast<QWidget*>(watched))
+            emit ControlEntered(control);
+    return QWidget::eventFilter(watched, event);
 }

@@ -26,6 +26,18 @@ public:
     // Adds a plain text under the group box (pages without operations).
     void SetNotice(const QString& text);
 
+    // Makes `control` report focus-in as ControlEntered (the help pane follows the focus).
+    void WatchFocus(QWidget* control);
+
+signals:
+    // A control of the page was changed by the user: the window's page-edited flag.
+    void ControlChanged();
+    // A control of the page got the focus: the help pane shows its anchor.
+    void ControlEntered(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QGroupBox* m_groupBox = nullptr;
     QVBoxLayout* m_body = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/ZDevSettingsForm.h"
 
+#include "editor/BuiltPages.h"
+
 #include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
@@ -49,6 +51,7 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     CreateCentralArea();
     CreateStatusBar();
     Pages = new TPageRegistry(DevSettingsPC);
+    RegisterBuiltPages();
     CreateAllPages(*Pages);
     Navigator = new TSettingsNavigator(this, Pages);
     connect(this, &TZDevSettingsForm::ControlHelpRequested, Navigator, &TSettingsNavigator::ControlEnter);

@@ -21,6 +21,9 @@ class TCategoryPanelGroup;
 class TPageRegistry;
 class TSettingsNavigator;
 class QTimer;
+namespace SarvoMap {
+class TSarvoMemoryMap;
+}
 
 // The main window: menus and toolbar, the category panels on the left, the settings
 // pages in the middle, the help pane on the right and the status bar.
@@ -104,6 +107,21 @@ public:
     void RestoreWindowState();
 
     TAppSettingsForm* AppSettingsForm() const { return m_settings; }
+
+    // The configuration being edited and whether a device is connected; the connection
+    // control supplies both. Pages read and store blocks of CurrentMap() (null: no map).
+    std::function<SarvoMap::TSarvoMemoryMap*()> CurrentMapSource;
+    std::function<bool()> DeviceConnectedSource;
+    SarvoMap::TSarvoMemoryMap* CurrentMap() const { return CurrentMapSource ? CurrentMapSource() : nullptr; }
+    bool DeviceConnected() const { return DeviceConnectedSource && DeviceConnectedSource(); }
+    // Empties the connected panel's event log (the event-log work supplies it); false on failure.
+    std::function<bool()> ClearEventLogHook;
+
+    // Window flags of the settings transfer: show a box after a read, a control of the
+    // visible page was changed, the configuration is the Demo default.
+    bool InformAfterRead = true;
+    bool PageEdited = false;
+    bool DemoConfiguration = false;
 
     // Runs when a category is entered: ends an open connection (set by the connection control).
     std::function<void()> DisconnectHook;

@@ -1,0 +1,7 @@
+#include "editor/BuiltPages.h"
+
+#include "editor/PageRegistry.h"
+
+void RegisterBuiltPages()
+{
+}
