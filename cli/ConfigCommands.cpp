@@ -39,20 +39,6 @@ TMapCatalogue Catalogue(TCliContext& context)
     return TMapCatalogue(dir ? std::filesystem::path(*dir) : ProgramFolder() / "drv_base");
 }
 
-TSarvoDescriptor FromIdentification(const TDeviceDescriptor& identified)
-{
-    TSarvoDescriptor d;
-    d.SetDeviceType(identified.DeviceCode);
-    d.SetVariantWord(identified.Variant);
-    d.SetVersion(identified.Major, identified.Minor, identified.Build);
-    return d;
-}
-
-TDeviceDescriptor ToIdentification(const TSarvoDescriptor& d)
-{
-    return {d.DeviceType(), d.VariantWord(), d.Major(), d.Minor(), d.Build()};
-}
-
 int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
 {
     context.Err << "kelmo: " << text << '\n';

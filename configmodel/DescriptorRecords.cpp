@@ -27,4 +27,16 @@ int TSarvoDescriptor::DeviceNameMessage() const {
   return 23;
 }
 
+TSarvoDescriptor FromIdentification(const TDeviceDescriptor& identified) {
+  TSarvoDescriptor d;
+  d.SetDeviceType(identified.DeviceCode);
+  d.SetVariantWord(identified.Variant);
+  d.SetVersion(identified.Major, identified.Minor, identified.Build);
+  return d;
+}
+
+TDeviceDescriptor ToIdentification(const TSarvoDescriptor& d) {
+  return {d.DeviceType(), d.VariantWord(), d.Major(), d.Minor(), d.Build()};
+}
+
 }  // namespace SarvoMap

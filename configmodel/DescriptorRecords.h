@@ -3,6 +3,7 @@
 #include <string>
 
 #include "configmodel/ByteRecord.h"
+#include "link/DeviceDescriptor.h"
 
 namespace SarvoMap {
 
@@ -47,5 +48,10 @@ struct TModeTime : TByteRecord<2> {
 
 static_assert(sizeof(TSarvoDescriptor) == 9);
 static_assert(sizeof(TSarvoPassword) == 6 && sizeof(TSarvoPassword4) == 4 && sizeof(TModeTime) == 2);
+
+// The descriptor a definition or file carries and the one identification reports
+// hold the same five numbers.
+TSarvoDescriptor FromIdentification(const TDeviceDescriptor& identified);
+TDeviceDescriptor ToIdentification(const TSarvoDescriptor& descriptor);
 
 }  // namespace SarvoMap

@@ -1,9 +1,12 @@
 #include "connection/ConnectionControl.h"
 
+#include "connection/ConfigurationFileActions.h"
+#include "connection/SettingsTransfer.h"
+
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
-#include "connection/DeviceTypes.h"
+#include "link/DeviceIdentity.h"
 #include "link/AtmUsbPipe.h"
 #include "editor/SettingsNavigator.h"
 #include "link/Port.h"
@@ -31,32 +34,10 @@ using SarvoMap::TSarvoMemoryMap;
 
 namespace {
 
-constexpr int kReadBlockId = 15;
-constexpr int kWriteBlockId = 16;
 
 QString Msg(int number)
 {
     return QString::fromStdString(Mui::MessageText(number));
-}
-
-TDeviceDescriptor FromMapDescriptor(const SarvoMap::TSarvoDescriptor& d)
-{
-    TDeviceDescriptor out;
-    out.DeviceCode = d.DeviceType();
-    out.Variant = d.VariantWord();
-    out.Major = d.Major();
-    out.Minor = d.Minor();
-    out.Build = d.Build();
-    return out;
-}
-
-SarvoMap::TSarvoDescriptor ToMapDescriptor(const TDeviceDescriptor& d)
-{
-    SarvoMap::TSarvoDescriptor out;
-    out.SetDeviceType(d.DeviceCode);
-    out.SetVariantWord(d.Variant);
-    out.SetVersion(d.Major, d.Minor, d.Build);
-    return out;
 }
 
 } // namespace
@@ -94,6 +75,8 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
         });
     form->DisconnectHook = [this] { MenuDisconnectActionExecute(); };
     form->CurrentMapSource = [this] { return m_map.get(); };
+    m_transfer = new TSettingsTransfer(form, this);
+    m_fileActions = new TConfigurationFileActions(form, this);
     form->DeviceConnectedSource = [this] { return m_device && m_device->IsConnected(); };
     form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };
     form->MenuConnectAction->setVisible(false);
@@ -120,8 +103,8 @@ void TConnectionControl::ReportStatus(int panel, const QString& text)
 
 QString TConnectionControl::DeviceLine(const TDeviceDescriptor& d) const
 {
-    return QString::fromStdString(Mui::FormatMessage(1, {Mui::MessageText(DeviceNameMessageOf(d)),
-                                                         FirmwareVersionTextOf(d)}));
+    return QString::fromStdString(Mui::FormatMessage(1, {Mui::MessageText(TDeviceIdentity::DeviceNameMessage(d)),
+                                                         TDeviceIdentity::FirmwareVersionText(d)}));
 }
 
 void TConnectionControl::SetBusy(bool busy)
@@ -251,7 +234,7 @@ void TConnectionControl::ConnectSettings()
         SarvoMap::TSarvoDescriptor current;
         SarvoMap::GetDescriptor(*m_map, current);
         const TMapCatalogue catalogue(DataFolder().toStdString());
-        const bool compatible = catalogue.IsCompatibleMap(ToMapDescriptor(m_device->Descriptor()), current);
+        const bool compatible = catalogue.IsCompatibleMap(SarvoMap::FromIdentification(m_device->Descriptor()), current);
         if (compatible) {
             AfterConnect(TMessageBoxes::Question(m_form, Msg(320)));
         } else if (TMessageBoxes::Question(m_form, Msg(321))) {
@@ -317,7 +300,7 @@ bool TConnectionControl::PickMapFor(const TDeviceDescriptor& descriptor)
     m_configOpen = false;
     try {
         const TMapCatalogue catalogue(DataFolder().toStdString());
-        m_map = catalogue.FindMapFile(ToMapDescriptor(descriptor));
+        m_map = catalogue.FindMapFile(SarvoMap::FromIdentification(descriptor));
     } catch (const std::exception& error) {
         TMessageBoxes::Error(m_form, QString::fromUtf8(error.what()));
         m_map.reset();
@@ -327,7 +310,7 @@ bool TConnectionControl::PickMapFor(const TDeviceDescriptor& descriptor)
 
 void TConnectionControl::BuildTreeFor(const TDeviceDescriptor& descriptor)
 {
-    const std::string type = DeviceTypeOf(descriptor);
+    const std::string type = TDeviceIdentity::DeviceType(descriptor);
     if (type.empty())
         return; // not a device the settings tree knows: leave it as it is
     m_deviceType = QString::fromStdString(type);
@@ -343,64 +326,16 @@ void TConnectionControl::AfterConnect(bool read)
         StartDemoTimer(3000);
         return;
     }
-    if (read && !ReadSettings()) {
-        ReportStatus(0, Msg(26));
-    } else if (read) {
+    if (read) {
+        // The read that follows a connect reports only in the status bar.
+        m_form->InformAfterRead = false;
+        m_form->MenuReadAction->trigger();
+        m_form->InformAfterRead = true;
         m_form->setWindowTitle(m_form->windowTitle().section(QStringLiteral(" ["), 0, 0));
     }
-    m_form->MenuWriteAction->setEnabled(true);
     BuildTreeFor(descriptor);
     ReportStatus(1, DeviceLine(descriptor));
     ReportStatus(0, Msg(24));
-}
-
-bool TConnectionControl::ReadSettings()
-{
-    if (!m_map || !m_device->IsConnected())
-        return false;
-    SarvoMap::TSarvoMemoryMapImage& image = m_map->BuildImage();
-    image.ComputeRanges(1);
-    SarvoMap::TSarvoMemoryMapImage fresh = image; // the map keeps its values until every range arrived
-    SetBusy(true);
-    bool ok = true;
-    for (const SarvoMap::adr_size_pair& range : fresh.Ranges) {
-        TSarvoTable block(kReadBlockId, range.Start, range.Size);
-        if (!m_device->IsPortOpen() || !m_device->ReadBlock(block)) {
-            ok = false;
-            break;
-        }
-        std::copy(block.Bytes().begin(), block.Bytes().end(), fresh.Data().begin() + range.Start);
-    }
-    SetBusy(false);
-    m_form->MainProgressGauge->setValue(0);
-    if (!ok || !m_map->LoadFromImage(fresh))
-        return false;
-    m_map->SetModifiedAll(false);
-    return true;
-}
-
-bool TConnectionControl::WriteSettings()
-{
-    if (!m_map || !m_device->IsConnected())
-        return false;
-    SarvoMap::TSarvoMemoryMapImage& image = m_map->BuildImage();
-    image.ComputeRanges(2);
-    SetBusy(true);
-    bool ok = true;
-    for (const SarvoMap::adr_size_pair& range : image.Ranges) {
-        TSarvoTable block(kWriteBlockId, range.Start, range.Size);
-        std::copy(image.Data().begin() + range.Start, image.Data().begin() + range.Start + range.Size,
-                  block.Bytes().begin());
-        if (!m_device->IsPortOpen() || !m_device->WriteBlock(block)) {
-            ok = false;
-            break;
-        }
-    }
-    SetBusy(false);
-    m_form->MainProgressGauge->setValue(0);
-    if (ok)
-        m_map->SetModifiedAll(false);
-    return ok;
 }
 
 void TConnectionControl::MenuDisconnectActionExecute()
@@ -408,15 +343,11 @@ void TConnectionControl::MenuDisconnectActionExecute()
     ReportStatus(0, Msg(12));
     ReportStatus(1, QString());
     const int area = m_form->WorkArea;
-    if (area == 1 || area == 2 || area == 3 || area == 6) {
-        m_form->MenuDisconnectAction->setVisible(false);
-        m_form->MenuConnectAction->setVisible(area != 2);
-    }
+    if (area == 1 || area == 2 || area == 3 || area == 6)
+        ShowConnectAction();
     if (area == 2)
         m_form->DConnectBM->menuAction()->setVisible(true);
-    m_form->MenuWriteAction->setEnabled(false);
-    m_form->MenuReadAction->setEnabled(false);
-    m_form->WriteFirmwareAction->setEnabled(false);
+    DisableTransfers();
     const bool was = m_device->IsConnected();
     m_device->Disconnect(false);
     if (m_port)
@@ -440,21 +371,25 @@ void TConnectionControl::MenuDemoActionExecute()
     if (m_port)
         m_port->Close();
     ReportStatus(0, QString());
-    if (m_form->WorkArea >= 1 && m_form->WorkArea <= 3) {
-        m_form->MenuDisconnectAction->setVisible(false);
-        m_form->MenuConnectAction->setVisible(m_form->WorkArea != 2);
-    }
-    m_form->MenuReadAction->setEnabled(false);
-    m_form->MenuWriteAction->setEnabled(false);
-    m_form->WriteFirmwareAction->setEnabled(false);
+    MenuOnlineActionExecute();
 }
 
 void TConnectionControl::MenuOnlineActionExecute()
 {
-    if (m_form->WorkArea >= 1 && m_form->WorkArea <= 3) {
-        m_form->MenuDisconnectAction->setVisible(false);
-        m_form->MenuConnectAction->setVisible(m_form->WorkArea != 2);
-    }
+    // Demo does the same after ending the connection; neither connects by itself.
+    if (m_form->WorkArea >= 1 && m_form->WorkArea <= 3)
+        ShowConnectAction();
+    DisableTransfers();
+}
+
+void TConnectionControl::ShowConnectAction()
+{
+    m_form->MenuDisconnectAction->setVisible(false);
+    m_form->MenuConnectAction->setVisible(m_form->WorkArea != 2);
+}
+
+void TConnectionControl::DisableTransfers()
+{
     m_form->MenuReadAction->setEnabled(false);
     m_form->MenuWriteAction->setEnabled(false);
     m_form->WriteFirmwareAction->setEnabled(false);
@@ -497,14 +432,20 @@ void TConnectionControl::DemoTimerTimer()
             TMessageBoxes::Error(m_form, QString::fromUtf8(error.what()));
         }
     }
+    m_form->DemoConfiguration = !m_configOpen;
+    RebuildForCurrentMap();
+    m_form->ShowHelpFile(m_form->Navigator->HelpPagePath(QStringLiteral("ChangeConf")));
+}
+
+void TConnectionControl::RebuildForCurrentMap()
+{
     SarvoMap::TSarvoDescriptor descriptor;
     if (m_map && SarvoMap::GetDescriptor(*m_map, descriptor)) {
-        BuildTreeFor(FromMapDescriptor(descriptor));
+        BuildTreeFor(SarvoMap::ToIdentification(descriptor));
     } else {
         m_deviceType = QStringLiteral("NoDevice");
         m_form->Navigator->BuildSettingsTree(m_deviceType);
     }
-    m_form->ShowHelpFile(m_form->Navigator->HelpPagePath(QStringLiteral("ChangeConf")));
 }
 
 void TConnectionControl::SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile)
@@ -529,7 +470,7 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
         m_form->MenuDemoAction->setChecked(true);
         m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
         m_form->DemoTimer->stop();
-        BuildTreeFor(FromMapDescriptor(descriptor));
+        BuildTreeFor(SarvoMap::ToIdentification(descriptor));
         m_form->setWindowTitle(m_form->windowTitle() + QStringLiteral(" [") + path + QLatin1Char(']'));
         return true;
     } catch (const std::exception&) {
@@ -542,8 +483,10 @@ void TConnectionControl::CloseWindow()
     m_form->Navigator->SaveSettingsButtonClick();
     if (m_form->WorkArea == WorkAreaDeviceSettings && m_map && m_map->AnyModified()) {
         if (m_device->IsConnected()) {
-            if (TMessageBoxes::Question(m_form, Msg(304)))
-                WriteSettings();
+            if (TMessageBoxes::Question(m_form, Msg(304))) {
+                m_form->MenuWriteAction->setEnabled(true);
+                m_form->MenuWriteAction->trigger();
+            }
         } else if (TMessageBoxes::Question(m_form, Msg(305))) {
             m_form->FileSaveAction->trigger();
         }

@@ -10,6 +10,8 @@ class TPort;
 class TSarvoDevice;
 class TClock;
 class TZDevSettingsForm;
+class TSettingsTransfer;
+class TConfigurationFileActions;
 namespace SarvoMap {
 class TSarvoMemoryMap;
 }
@@ -46,13 +48,19 @@ public:
     SarvoMap::TSarvoMemoryMap* CurrentMap() const { return m_map.get(); }
     bool ConfigurationOpen() const { return m_configOpen; }
     QString DeviceType() const { return m_deviceType; }
-    // Reads every readable range of the current map from the device; false on failure.
-    bool ReadSettings();
-    // Writes every writable range of the current map to the device.
-    bool WriteSettings();
+    // While an exchange runs nothing may start a second one: actions and categories
+    // are disabled and the cursor shows the hourglass.
+    void SetBusy(bool busy);
+    bool Busy() const { return m_busy; }
     // Replaces the current map (a file or a Demo configuration).
     void SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile);
+    // Rebuilds the settings tree for the current map's device type.
+    void RebuildForCurrentMap();
     QString DataFolder() const;
+
+    // The settings transfer and the file actions of the settings area.
+    TSettingsTransfer* Transfer() const { return m_transfer; }
+    TConfigurationFileActions* FileActions() const { return m_fileActions; }
 
     // Let pending events run between packets (disabled in tests).
     bool PumpMessages = true;
@@ -63,6 +71,8 @@ signals:
 private:
     bool OpenPort(int& count);
     void ShowConnected(bool connected);
+    void ShowConnectAction();
+    void DisableTransfers();
     void ReportStatus(int panel, const QString& text);
     void ConnectSettings();
     void ConnectRadioNetwork();
@@ -72,7 +82,6 @@ private:
     void BuildTreeFor(const TDeviceDescriptor& descriptor);
     bool PickMapFor(const TDeviceDescriptor& descriptor);
     QString DeviceLine(const TDeviceDescriptor& descriptor) const;
-    void SetBusy(bool busy);
 
     TZDevSettingsForm* m_form;
     TPortFactory m_portFactory;
@@ -80,6 +89,8 @@ private:
     std::unique_ptr<TClock> m_ownClock;
     std::unique_ptr<TSarvoDevice> m_device;
     std::unique_ptr<SarvoMap::TSarvoMemoryMap> m_map;
+    TSettingsTransfer* m_transfer = nullptr;
+    TConfigurationFileActions* m_fileActions = nullptr;
     bool m_configOpen = false;
     bool m_busy = false;
     QString m_deviceType;

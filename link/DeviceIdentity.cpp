@@ -35,3 +35,23 @@ std::string TDeviceIdentity::FirmwareVersionText(const TDeviceDescriptor& d)
         std::snprintf(text, sizeof text, "dv%d.%d", d.Major, d.Minor);
     return text;
 }
+
+int TDeviceIdentity::DeviceNameMessage(const TDeviceDescriptor& d)
+{
+    if (d.DeviceCode == 305) {
+        switch (d.Major) {
+        case 1: return 20;
+        case 3: return 21;
+        case 5: return 22;
+        case 7: return 465;
+        default: return 23;
+        }
+    }
+    if (d.DeviceCode == 18) {
+        const int v = static_cast<uint8_t>(d.Major * 10 + d.Minor);
+        return v <= 39 ? 270 : v <= 99 ? 271 : 272;
+    }
+    if (d.DeviceCode == 307)
+        return 478;
+    return 23;
+}

@@ -11,4 +11,6 @@ public:
     static std::string DeviceType(const TDeviceDescriptor& descriptor);
     // "ev%d.%d.%d" for the extended family, "dv%d.%d" otherwise.
     static std::string FirmwareVersionText(const TDeviceDescriptor& descriptor);
+    // Catalogue message that names the device in the status bar and the device lists.
+    static int DeviceNameMessage(const TDeviceDescriptor& descriptor);
 };

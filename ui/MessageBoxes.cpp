@@ -33,12 +33,16 @@ void TMessageBoxes::ResetAnswerer()
 
 QMessageBox::StandardButton TMessageBoxes::Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                                 QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton)
+                                                QMessageBox::StandardButton defaultButton,
+                                                const QString& details)
 {
     if (Current())
-        return Current()(icon, Caption(), text, buttons, defaultButton);
+        return Current()(icon, Caption(), details.isEmpty() ? text : text + QStringLiteral("\n\n") + details,
+                         buttons, defaultButton);
     QMessageBox box(icon, Caption(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -61,5 +65,17 @@ bool TMessageBoxes::Question(QWidget* parent, const QString& text, bool defaultN
 {
     return Show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                 defaultNo ? QMessageBox::No : QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+bool TMessageBoxes::WarningQuestion(QWidget* parent, const QString& text)
+{
+    return Show(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+bool TMessageBoxes::QuestionWithDetails(QWidget* parent, const QString& text, const QString& details)
+{
+    return Show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, details)
            == QMessageBox::Yes;
 }

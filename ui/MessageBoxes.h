@@ -20,6 +20,11 @@ public:
     static void Information(QWidget* parent, const QString& text);
     // Yes/No question; true on Yes.
     static bool Question(QWidget* parent, const QString& text, bool defaultNo = false);
+    // Yes/No with a warning icon (overwriting a file and the like); true on Yes.
+    static bool WarningQuestion(QWidget* parent, const QString& text);
+    // Yes/No question with a list the user can unfold ("Show details..."); an answerer
+    // sees the details after the text, separated by an empty line.
+    static bool QuestionWithDetails(QWidget* parent, const QString& text, const QString& details);
 
     static void SetAnswerer(Answerer answerer);
     static void ResetAnswerer();
@@ -27,6 +32,7 @@ public:
 private:
     static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton);
+                                            QMessageBox::StandardButton defaultButton,
+                                            const QString& details = {});
     static Answerer& Current();
 };

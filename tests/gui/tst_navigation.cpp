@@ -4,7 +4,7 @@
 
 #include "GuiTestSupport.h"
 
-#include "connection/DeviceTypes.h"
+#include "link/DeviceIdentity.h"
 #include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
@@ -226,8 +226,8 @@ void TestNavigation::deviceTypes()
     d.Major = uint8_t(major);
     d.Minor = uint8_t(minor);
     d.Build = 3;
-    QCOMPARE(QString::fromStdString(DeviceTypeOf(d)), type);
-    QCOMPARE(QString::fromStdString(FirmwareVersionTextOf(d)),
+    QCOMPARE(QString::fromStdString(TDeviceIdentity::DeviceType(d)), type);
+    QCOMPARE(QString::fromStdString(TDeviceIdentity::FirmwareVersionText(d)),
              letter == 'e' ? QStringLiteral("ev%1.%2.3").arg(major).arg(minor) : QStringLiteral("dv%1.%2").arg(major).arg(minor));
 }
 

@@ -1,0 +1,160 @@
+#include "connection/SettingsTransfer.h"
+
+#include "configmodel/SarvoMemoryMap.h"
+#include "connection/ConnectionControl.h"
+#include "editor/PageRegistry.h"
+#include "editor/SettingsNavigator.h"
+#include "editor/SettingsPage.h"
+#include "link/SarvoDevice.h"
+#include "messages/Mui.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ZDevSettingsForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+TSettingsTransfer::TSettingsTransfer(TZDevSettingsForm* form, TConnectionControl* connection)
+    : QObject(form), m_form(form), m_connection(connection)
+{
+    connect(form->MenuReadAction, &QAction::triggered, this, &TSettingsTransfer::MenuReadActionExecute);
+    connect(form->MenuWriteAction, &QAction::triggered, this, &TSettingsTransfer::MenuWriteActionExecute);
+    connect(form->SetFactorySettingsAction, &QAction::triggered, this,
+            &TSettingsTransfer::SetFactorySettingsActionExecute);
+}
+
+QString TSettingsTransfer::Msg(int number) const
+{
+    return QString::fromStdString(Mui::MessageText(number));
+}
+
+bool TSettingsTransfer::IsSupported(const TDeviceDescriptor& d)
+{
+    return d.DeviceCode == 18 || (d.DeviceCode == 305 && (d.Major == 1 || d.Major == 3 || d.Major == 5));
+}
+
+void TSettingsTransfer::BeginTransfer()
+{
+    m_form->MainProgressGauge->setValue(0);
+    m_connection->SetBusy(true);
+    m_form->MenuReadAction->setEnabled(false);
+    m_form->MenuWriteAction->setEnabled(false);
+}
+
+void TSettingsTransfer::EndTransfer()
+{
+    m_connection->SetBusy(false);
+    m_form->MainProgressGauge->setValue(0);
+    // After the first attempt both transfers stay available until the connection ends.
+    m_form->MenuReadAction->setEnabled(true);
+    m_form->MenuWriteAction->setEnabled(true);
+}
+
+void TSettingsTransfer::SetGaugeFull()
+{
+    m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->maximum());
+}
+
+bool TSettingsTransfer::ReadFromDevice()
+{
+    SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
+    TSarvoDevice& device = m_connection->Device();
+    if (!map || !device.IsConnected())
+        return false;
+    // The image is read whole before any block takes a value: a failed read leaves the
+    // configuration as it was.
+    SarvoMap::TSarvoMemoryMapImage& image = map->BuildImage();
+    if (!image.ReadFromDevice(device) || !map->LoadFromImage(image))
+        return false;
+    map->SetModifiedAll(false);
+    return true;
+}
+
+void TSettingsTransfer::MenuReadActionExecute()
+{
+    if (m_connection->Busy())
+        return;
+    BeginTransfer();
+    if (IsSupported(m_connection->Device().Descriptor())) {
+        m_form->SetStatusText(0, Msg(30));
+        if (ReadFromDevice()) {
+            SetGaugeFull();
+            m_form->SetStatusText(0, Msg(31));
+            if (m_form->InformAfterRead)
+                TMessageBoxes::Information(m_form, Msg(31));
+            else
+                m_connection->Device().Clock().Sleep(500);
+            m_form->DemoConfiguration = false;
+            m_form->PageEdited = false;
+        } else {
+            m_form->SetStatusText(0, Msg(32));
+            TMessageBoxes::Error(m_form, Msg(32));
+        }
+    }
+    EndTransfer();
+    if (m_form->DevSettingsTV->currentItem())
+        m_form->Navigator->ReloadCurrentPage();
+}
+
+void TSettingsTransfer::MenuWriteActionExecute()
+{
+    if (m_connection->Busy())
+        return;
+    BeginTransfer();
+    const TSettingsPage* page = m_form->Pages->Active();
+    if (page && page->PageName() == QLatin1String("RRemoveTraTS"))
+        WriteTransmitterRemoval();
+    else
+        WriteConfiguration();
+    EndTransfer();
+}
+
+void TSettingsTransfer::WriteTransmitterRemoval()
+{
+    m_form->Navigator->SaveSettingsButtonClick();
+    SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
+    TSarvoDevice& device = m_connection->Device();
+    // Only the registration backup goes to the device: the rest of the configuration
+    // shown elsewhere may not have been read from this panel.
+    const bool ok = map && device.IsConnected() && map->BuildImage().WriteBackupToDevice(device);
+    if (!ok) {
+        m_form->SetStatusText(0, Msg(29));
+        return;
+    }
+    SetGaugeFull();
+    m_form->SetStatusText(0, Msg(360));
+    TMessageBoxes::Information(m_form, Msg(360));
+    if (ReloadTransmitterRemovalPage)
+        ReloadTransmitterRemovalPage();
+}
+
+void TSettingsTransfer::WriteConfiguration()
+{
+    m_form->Navigator->SaveSettingsButtonClick();
+    TSarvoDevice& device = m_connection->Device();
+    if (!IsSupported(device.Descriptor()))
+        return;
+    m_form->SetStatusText(0, Msg(27));
+    SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
+    const bool ok = map && device.IsConnected() && map->BuildImage().WriteToDevice(device);
+    if (!ok) {
+        m_form->SetStatusText(0, Msg(29));
+        return;
+    }
+    // What the device holds now is what the map holds: nothing is left unsaved.
+    map->SetModifiedAll(false);
+    SetGaugeFull();
+    m_form->SetStatusText(0, Msg(28));
+    TMessageBoxes::Information(m_form, Msg(28));
+}
+
+void TSettingsTransfer::SetFactorySettingsActionExecute()
+{
+    SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
+    if (!map)
+        return;
+    map->ResetToFactory();
+    m_form->Navigator->ReloadCurrentPage();
+    TMessageBoxes::Information(m_form, Msg(363));
+}
