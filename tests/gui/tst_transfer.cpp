@@ -1,0 +1,444 @@
+// Settings transfer and configuration files end to end against the in-process
+// simulator: read after connect, write and read back on a fresh connection, failed
+// reads that keep the configuration, unsupported devices, factory reset, saving and
+// opening in every format, and files of another firmware going into a panel.
+
+#include "GuiTestSupport.h"
+
+#include "configmodel/MapCatalogue.h"
+#include "configmodel/SarvoMemoryMap.h"
+#include "connection/ConnectionControl.h"
+#include "editor/SettingsNavigator.h"
+#include "link/FakeClock.h"
+#include "link/SarvoDevice.h"
+#include "messages/Mui.h"
+#include "shell/AppSettingsForm.h"
+#include "shell/Localization.h"
+#include "sim/SimDevice.h"
+#include "sim/SimPort.h"
+#include "sim/SimProfiles.h"
+#include "ui/CategoryPanelGroup.h"
+#include "ui/FileDialogs.h"
+#include "ui/ZDevSettingsForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+using SarvoMap::TSarvoMemoryMap;
+
+namespace {
+
+QString DataFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base");
+}
+
+QString Msg(int number)
+{
+    return QString::fromStdString(Mui::MessageText(number));
+}
+
+std::vector<uint8_t> Bytes(const TSarvoMemoryMap& map, const char* block)
+{
+    const auto value = map[block].CurrentValue();
+    return {value.begin(), value.end()};
+}
+
+// Memory of a simulated device: the factory image of its own definition.
+std::shared_ptr<TSimDevice> MakeSimulator(TSimDeviceProfile profile)
+{
+    std::vector<uint8_t> memory(profile.MemorySize, 0xFF);
+    const SarvoMap::TMapCatalogue catalogue(DataFolder().toStdString());
+    if (auto map = catalogue.FindMapFile(SarvoMap::FromIdentification(profile.Descriptor))) {
+        const auto& image = map->BuildImage();
+        for (size_t i = 0; i < image.Data().size() && i < memory.size(); ++i)
+            if (image.Flags()[i])
+                memory[i] = image.Data()[i];
+    }
+    return std::make_shared<TSimDevice>(std::move(profile), std::move(memory));
+}
+
+std::shared_ptr<TSimDevice> MakeSimulator(const std::string& type)
+{
+    return MakeSimulator(*TSimProfiles::ForDeviceType(type));
+}
+
+std::unique_ptr<TSarvoMemoryMap> OpenDefinition(const char* file)
+{
+    return SarvoMap::TMapCatalogue::OpenMapFile((DataFolder() + QLatin1Char('/') + QLatin1String(file)).toStdString());
+}
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void writeThenReadBackOnFreshConnection();
+    void failedReadKeepsConfiguration();
+    void unsupportedPanelTransfersNothing();
+    void receiverReadsAndWrites();
+    void factoryResetRestoresFactoryValues();
+    void saveButtonOnPlainPageKeepsEditedFlag();
+    void saveAndOpenInDemo_data();
+    void saveAndOpenInDemo();
+    void overwriteDeclinedKeepsOldFile();
+    void brokenFileLeavesConfiguration();
+    void sixteenPartitionFileConvertsIntoConnectedPanel();
+    void compatibleFileListsChangesAndCanBeDeclined();
+
+private:
+    void MakeWindow(std::shared_ptr<TSimDevice> device);
+    void ConnectSettings();
+    void StartDemo(int system);
+    void ChooseFile(const QString& path, int filter);
+
+    TFakeClock m_clock;
+    QTemporaryDir m_dir;
+    std::unique_ptr<TAppSettingsForm> m_settings;
+    std::unique_ptr<TZDevSettingsForm> m_form;
+    TConnectionControl* m_connection = nullptr;
+    std::unique_ptr<TScriptedBoxes> m_boxes;
+    QList<TFileDialogs::TRequest> m_requests;
+};
+
+void TestTransfer::initTestCase()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    TLocalization::Instance().SetProgramFolder(folder);
+    Mui::SetProgramFolder(folder.toStdString());
+    Mui::SetCurrentLanguage("RU");
+    Mui::LoadMessages("");
+    QVERIFY(m_dir.isValid());
+}
+
+void TestTransfer::init()
+{
+    ClearStoredSettings();
+    m_boxes = std::make_unique<TScriptedBoxes>();
+    m_requests.clear();
+}
+
+void TestTransfer::cleanup()
+{
+    TFileDialogs::ResetChooser();
+    m_form.reset();
+    m_settings.reset();
+    m_boxes.reset();
+}
+
+void TestTransfer::MakeWindow(std::shared_ptr<TSimDevice> device)
+{
+    m_form.reset();
+    m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
+    m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
+    m_connection = new TConnectionControl(
+        m_form.get(), [device]() -> std::unique_ptr<TPort> { return std::make_unique<TSimPort>(device); }, &m_clock);
+    m_connection->PumpMessages = false;
+}
+
+void TestTransfer::ConnectSettings()
+{
+    m_form->MenuOnlineAction->setChecked(true);
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    m_connection->OnlineTimerTimer();
+    QVERIFY(m_connection->Device().IsConnected());
+    QVERIFY(m_connection->CurrentMap());
+}
+
+void TestTransfer::StartDemo(int system)
+{
+    m_settings->DefaultSystemCmb->setCurrentIndex(system);
+    m_form->MenuDemoAction->setChecked(true);
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    m_connection->DemoTimerTimer();
+    QVERIFY(m_connection->CurrentMap());
+}
+
+void TestTransfer::ChooseFile(const QString& path, int filter)
+{
+    TFileDialogs::SetChooser([this, path, filter](const TFileDialogs::TRequest& request) {
+        m_requests << request;
+        return TFileDialogs::TChoice{path, filter};
+    });
+}
+
+void TestTransfer::writeThenReadBackOnFreshConnection()
+{
+    auto device = MakeSimulator("QVM-M-e-9");
+    MakeWindow(device);
+    ConnectSettings();
+    // The read that follows a connect shows no box and leaves both transfers available.
+    QVERIFY(m_boxes->Shown().isEmpty());
+    QVERIFY(m_form->MenuReadAction->isEnabled());
+    QVERIFY(m_form->MenuWriteAction->isEnabled());
+    QVERIFY(!m_form->DemoConfiguration);
+
+    TSarvoMemoryMap& map = *m_connection->CurrentMap();
+    const std::vector<uint8_t> password{'4', '3', '2', '1', 0xFF, 0xFF};
+    map["user_pw"].StoreValue(password);
+    map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 42});
+    m_form->MenuWriteAction->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(28));
+    QVERIFY(!map.AnyModified());
+
+    MakeWindow(device);
+    ConnectSettings();
+    const TSarvoMemoryMap& reread = *m_connection->CurrentMap();
+    QCOMPARE(Bytes(reread, "user_pw"), password);
+    QCOMPARE(Bytes(reread, "internal_sound"), (std::vector<uint8_t>{2, 42}));
+
+    // An explicit read informs with a box.
+    m_boxes->Clear();
+    m_form->MenuReadAction->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(31)});
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(31));
+}
+
+void TestTransfer::failedReadKeepsConfiguration()
+{
+    auto device = MakeSimulator("QVM-D-e-13");
+    MakeWindow(device);
+    ConnectSettings();
+    TSarvoMemoryMap& map = *m_connection->CurrentMap();
+    map["internal_sound"].StoreValue(std::vector<uint8_t>{1, 77});
+    TSimFaultPlan plan;
+    plan.Kind = TSimFaultKind::DropReply;
+    plan.FromReply = 3; // the read starts, then the device stops answering
+    device->SetFaultPlan(plan);
+    m_boxes->Clear();
+    m_form->MenuReadAction->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(32)});
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
+    QCOMPARE(Bytes(map, "internal_sound"), (std::vector<uint8_t>{1, 77}));
+    QVERIFY(m_form->MenuReadAction->isEnabled());
+    QVERIFY(m_form->MenuWriteAction->isEnabled());
+}
+
+void TestTransfer::unsupportedPanelTransfersNothing()
+{
+    TSimDeviceProfile profile = *TSimProfiles::ForDeviceType("QVM-M-e-9");
+    profile.Descriptor.Major = 7;
+    auto device = MakeSimulator(profile);
+    MakeWindow(device);
+    m_form->MenuOnlineAction->setChecked(true);
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    m_connection->OnlineTimerTimer();
+    QVERIFY(m_connection->Device().IsConnected());
+    m_boxes->Clear();
+    const uint64_t before = device->BytesReceived();
+    m_form->MenuReadAction->setEnabled(true);
+    m_form->MenuReadAction->trigger();
+    m_form->MenuWriteAction->trigger();
+    QCOMPARE(device->BytesReceived(), before);
+    QVERIFY(m_boxes->Shown().isEmpty());
+    QVERIFY(m_form->MenuReadAction->isEnabled());
+    QVERIFY(m_form->MenuWriteAction->isEnabled());
+}
+
+void TestTransfer::receiverReadsAndWrites()
+{
+    auto device = MakeSimulator("QVM-RPU");
+    MakeWindow(device);
+    ConnectSettings();
+    TSarvoMemoryMap& map = *m_connection->CurrentMap();
+    // Change the first writable block and see it arrive in the device's memory.
+    SarvoMap::TConfigBlockBase* changed = nullptr;
+    for (const auto& block : map.Blocks())
+        if ((block->Access() & SarvoMap::kAccessWrite) && !TSarvoMemoryMap::IsSystemBlock(block->Name())) {
+            changed = block.get();
+            break;
+        }
+    QVERIFY(changed);
+    std::vector<uint8_t> value(changed->CurrentValue().begin(), changed->CurrentValue().end());
+    value[0] = static_cast<uint8_t>(value[0] ^ 0x5A);
+    changed->StoreValue(value);
+    m_boxes->Clear();
+    m_form->MenuWriteAction->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
+    QCOMPARE(device->Memory()[changed->Address()], value[0]);
+}
+
+void TestTransfer::factoryResetRestoresFactoryValues()
+{
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    StartDemo(0);
+    TSarvoMemoryMap& map = *m_connection->CurrentMap();
+    const std::vector<uint8_t> factory = Bytes(map, "internal_sound");
+    map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 99});
+    m_form->SetFactorySettingsAction->setEnabled(true);
+    m_form->SetFactorySettingsAction->trigger();
+    QCOMPARE(Bytes(map, "internal_sound"), factory);
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(363)});
+}
+
+void TestTransfer::saveButtonOnPlainPageKeepsEditedFlag()
+{
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    StartDemo(0);
+    m_form->Navigator->ShowPage(QStringLiteral("SelectSubMenuTS"));
+    m_form->PageEdited = true;
+    m_form->Navigator->SaveSettingsButtonClick();
+    QVERIFY(m_form->PageEdited);
+}
+
+void TestTransfer::saveAndOpenInDemo_data()
+{
+    QTest::addColumn<int>("saveFilter");
+    QTest::addColumn<int>("openFilter");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("binary") << 0 << 0 << "demo.rcfg";
+    QTest::newRow("text") << 1 << 1 << "demo.tcfg";
+    QTest::newRow("xml") << 2 << 3 << "demo.xcfg";
+}
+
+void TestTransfer::saveAndOpenInDemo()
+{
+    QFETCH(int, saveFilter);
+    QFETCH(int, openFilter);
+    QFETCH(QString, name);
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    StartDemo(1); // system 3 panels
+    TSarvoMemoryMap& map = *m_connection->CurrentMap();
+    map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 12});
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    ChooseFile(path, saveFilter);
+    m_form->FileSaveAction->setEnabled(true);
+    m_form->FileSaveAction->trigger();
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(5));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(m_requests.first().ProposedName.startsWith(QString::fromStdString(map.DevPrefix()) + QLatin1Char('_')));
+
+    map["internal_sound"].StoreValue(std::vector<uint8_t>{0, 1});
+    const QString captionBefore = m_form->windowTitle();
+    ChooseFile(path, openFilter);
+    m_form->FileOpenAction->setEnabled(true);
+    m_form->FileOpenAction->trigger();
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(9));
+    QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 12}));
+    QVERIFY(m_form->windowTitle().startsWith(captionBefore + QStringLiteral(" - ")));
+}
+
+void TestTransfer::overwriteDeclinedKeepsOldFile()
+{
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    StartDemo(0);
+    const QString path = m_dir.filePath(QStringLiteral("keep.rcfg"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    ChooseFile(path, 0);
+    m_boxes->Answer(QMessageBox::No);
+    m_form->FileSaveAction->setEnabled(true);
+    m_form->FileSaveAction->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(4)});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
+}
+
+void TestTransfer::brokenFileLeavesConfiguration()
+{
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    StartDemo(0);
+    TSarvoMemoryMap* before = m_connection->CurrentMap();
+    before->SetModifiedAll(false);
+    const QString path = m_dir.filePath(QStringLiteral("broken.rcfg"));
+    {
+        // A header that announces far more bytes than follow.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QByteArray header(9, '\0');
+        header += QByteArray("\xff\xff\x00\x00", 4);
+        file.write(header + QByteArray(10, '\1'));
+    }
+    ChooseFile(path, 0);
+    m_form->FileOpenAction->setEnabled(true);
+    m_form->FileOpenAction->trigger();
+    QVERIFY(m_form->StatusPanel(0)->text().startsWith(Msg(10)));
+    QCOMPARE(m_connection->CurrentMap(), before);
+    QVERIFY(!before->AnyModified());
+}
+
+void TestTransfer::sixteenPartitionFileConvertsIntoConnectedPanel()
+{
+    // A 16-partition file of the same device type with two named partitions.
+    auto source = OpenDefinition("305_e_1_7_5.xml");
+    QVERIFY(source);
+    std::vector<uint8_t> names(source->operator[]("partition_name").CurrentValue().begin(),
+                               source->operator[]("partition_name").CurrentValue().end());
+    names[0] = 'A';
+    names[16] = 'B';
+    source->operator[]("partition_name").StoreValue(names);
+    const QString path = m_dir.filePath(QStringLiteral("sixteen.rcfg"));
+    QVERIFY(source->SaveToFile(path.toStdString(), SarvoMap::TConfigFileFormat::Binary));
+
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    ConnectSettings();
+    m_boxes->Clear();
+    ChooseFile(path, 0);
+    m_form->FileOpenAction->setEnabled(true);
+    m_form->FileOpenAction->trigger();
+    // The question lists what changes, then the share of settings carried over.
+    QCOMPARE(m_boxes->Shown().size(), 2);
+    QVERIFY(m_boxes->Shown()[0].contains(QStringLiteral("partition_name")));
+    QVERIFY(m_boxes->Shown()[1].startsWith(Msg(319).section(QLatin1Char('%'), 0, 0)));
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(9));
+    const std::vector<uint8_t> converted = Bytes(*m_connection->CurrentMap(), "partition_name");
+    QCOMPARE(converted[0], uint8_t('A'));
+    QCOMPARE(converted[48], uint8_t('B')); // partition 17's name lives at 48 in the 48-partition record
+}
+
+void TestTransfer::compatibleFileListsChangesAndCanBeDeclined()
+{
+    auto source = OpenDefinition("305_e_1_9_4.xml");
+    source->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{2, 55});
+    const QString path = m_dir.filePath(QStringLiteral("same.rcfg"));
+    QVERIFY(source->SaveToFile(path.toStdString(), SarvoMap::TConfigFileFormat::Binary));
+
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    ConnectSettings();
+    TSarvoMemoryMap* before = m_connection->CurrentMap();
+    const std::vector<uint8_t> sound = Bytes(*before, "internal_sound");
+    m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::No);
+    ChooseFile(path, 0);
+    m_form->FileOpenAction->setEnabled(true);
+    m_form->FileOpenAction->trigger();
+    QCOMPARE(m_boxes->Shown().size(), 1);
+    QVERIFY(m_boxes->Shown()[0].startsWith(Msg(322)));
+    QVERIFY(m_boxes->Shown()[0].contains(QStringLiteral("internal_sound")));
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(7));
+    QCOMPARE(m_connection->CurrentMap(), before);
+    QCOMPARE(Bytes(*before, "internal_sound"), sound);
+
+    // Accepted, the file's values replace the configuration.
+    m_boxes->Clear();
+    m_form->FileOpenAction->trigger();
+    QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 55}));
+}
+
+int main(int argc, char* argv[])
+{
+    InitGuiTestEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvek"));
+    QApplication::setApplicationName(QStringLiteral("KelmoR"));
+    TestTransfer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_transfer.moc"
