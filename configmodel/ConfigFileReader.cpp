@@ -106,6 +106,7 @@ TSarvoMemoryMapImage TConfigFileReader::ParseText(std::span<const std::uint8_t> 
                              std::to_string(kTextFullLines) + " expected");
     image.SetLength(kTextFullLength);
     Place(image, values, 0, kTextFullLines);
+    image.SetCarriedLength(kTextFullLines);
   } else {
     image.SetLength(values.size());
     Place(image, values, 0, values.size());

@@ -9,6 +9,23 @@
 #include "configmodel/SarvoMemoryMap.h"
 
 namespace SarvoMap {
+namespace {
+
+// A file that carries only the leading part of the memory (the text files of system 1
+// and 3 panels stop at address 2732) would otherwise load zeros into every block above
+// it: dialer tables, the bell table, the phone volume. Those bytes take the values the
+// definition gives them instead, so the configuration stays usable.
+void KeepFactoryBeyondCarried(TSarvoMemoryMap& map, TSarvoMemoryMapImage& image) {
+  const auto carried = static_cast<std::size_t>(image.CarriedLength());
+  auto data = image.Data();
+  if (carried >= data.size()) return;
+  // The map was just built from its definition, so its image holds the factory values.
+  const auto factory = map.BuildImage().Data();
+  const std::size_t end = std::min(data.size(), factory.size());
+  if (carried < end) std::copy(factory.begin() + carried, factory.begin() + end, data.begin() + carried);
+}
+
+}  // namespace
 
 TConfigFileFormat TConfigurationFile::FormatForExtension(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
@@ -40,6 +57,7 @@ std::unique_ptr<TSarvoMemoryMap> TConfigurationFile::Open(const TMapCatalogue& c
             std::to_string(descriptor.DeviceType()) + " version " + descriptor.VersionText();
     return nullptr;
   }
+  KeepFactoryBeyondCarried(*map, image);
   // A file whose version differs from the definition chosen would leave the map at
   // its factory values while looking loaded; it is refused instead.
   if (!map->LoadFromImage(image)) {

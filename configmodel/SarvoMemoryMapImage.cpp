@@ -31,6 +31,7 @@ void TSarvoMemoryMapImage::SetLength(std::size_t n) {
                             std::to_string(kMaxLength));
   Data_.assign(n, 0);
   Flags_.assign(n, 0);
+  CarriedLength_ = static_cast<std::int32_t>(n);
 }
 
 void TSarvoMemoryMapImage::ComputeRanges(std::uint8_t mask) {
@@ -67,6 +68,7 @@ bool TSarvoMemoryMapImage::LoadFromFile(const std::filesystem::path& path, TConf
     Header = loaded.Header;
     Data_ = std::move(loaded.Data_);
     Flags_ = std::move(loaded.Flags_);
+    CarriedLength_ = loaded.CarriedLength_;
     LastFileError_.clear();
     return true;
   } catch (const TConfigFileError& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -52,8 +53,14 @@ class TSarvoMemoryMapImage {
   std::span<std::uint8_t> Flags() { return Flags_; }
   std::span<const std::uint8_t> Flags() const { return Flags_; }
 
-  // Replaces both arrays with `n` zero bytes. Throws std::length_error above kMaxLength.
+  // Replaces both arrays with `n` zero bytes, all of them counted as carried. Throws
+  // std::length_error above kMaxLength.
   void SetLength(std::size_t n);
+  // How many leading bytes of Data came from the file that was read. The text files of
+  // system 1 and 3 panels hold only the first 2733 bytes of their 22000; the rest of
+  // such an image is filler the file never held.
+  std::int32_t CarriedLength() const { return CarriedLength_; }
+  void SetCarriedLength(std::size_t n) { CarriedLength_ = static_cast<std::int32_t>(std::min(n, Data_.size())); }
   // Rebuilds Ranges: the maximal runs of bytes whose flags have a bit of `mask`.
   void ComputeRanges(std::uint8_t mask);
 
@@ -82,6 +89,7 @@ class TSarvoMemoryMapImage {
  private:
   std::vector<std::uint8_t> Data_;
   std::vector<std::uint8_t> Flags_;
+  std::int32_t CarriedLength_ = 0;
   std::string LastFileError_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "connection/ConfigurationFileActions.h"
 #include "connection/SettingsTransfer.h"
+#include "eventlog/EventLogClearer.h"
 
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/MapVersion.h"
@@ -75,6 +76,7 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
         });
     form->DisconnectHook = [this] { MenuDisconnectActionExecute(); };
     form->CurrentMapSource = [this] { return m_map.get(); };
+    form->ClearEventLogHook = [this] { return ClearEventLog(); };
     m_transfer = new TSettingsTransfer(form, this);
     m_fileActions = new TConfigurationFileActions(form, this);
     form->DeviceConnectedSource = [this] { return m_device && m_device->IsConnected(); };
@@ -435,6 +437,21 @@ void TConnectionControl::DemoTimerTimer()
     m_form->DemoConfiguration = !m_configOpen;
     RebuildForCurrentMap();
     m_form->ShowHelpFile(m_form->Navigator->HelpPagePath(QStringLiteral("ChangeConf")));
+}
+
+bool TConnectionControl::ClearEventLog()
+{
+    if (!m_map || !m_device->IsConnected() || m_busy)
+        return false;
+    SetBusy(true);
+    bool ok = false;
+    try {
+        ok = EventLog::TEventLogClearer::Clear(*m_map, TMapCatalogue(DataFolder().toStdString()), *m_device);
+    } catch (const std::exception&) {
+        ok = false; // an unreadable definition: the log stays as it is
+    }
+    SetBusy(false);
+    return ok;
 }
 
 void TConnectionControl::RebuildForCurrentMap()

@@ -54,6 +54,8 @@ public:
     bool Busy() const { return m_busy; }
     // Replaces the current map (a file or a Demo configuration).
     void SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile);
+    // Empties the connected panel's event log (the special-settings page's button).
+    bool ClearEventLog();
     // Rebuilds the settings tree for the current map's device type.
     void RebuildForCurrentMap();
     QString DataFolder() const;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto image = SarvoMap::TConfigFileReader::Parse(std::span(data, size),
                                                           SarvoMap::TConfigFileFormat::Text, "fuzz.tcfg");
     if (image.Data().size() != image.Flags().size() ||
-        image.Data().size() > SarvoMap::TSarvoMemoryMapImage::kMaxLength)
+        image.Data().size() > SarvoMap::TSarvoMemoryMapImage::kMaxLength ||
+        image.CarriedLength() < 0 || image.CarriedLength() > image.Length())
       std::abort();
   } catch (const SarvoMap::TConfigFileError&) {
   }

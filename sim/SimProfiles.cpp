@@ -72,3 +72,29 @@ std::vector<std::string> TSimProfiles::DeviceTypes()
         types.push_back(profile.DeviceType);
     return types;
 }
+
+TDeviceDescriptor TSimProfiles::IdentifiedDescriptor(const TSimDeviceProfile& profile)
+{
+    if (profile.Family == TSimFamily::ExtendedPanel)
+        return profile.Descriptor;
+    TDeviceDescriptor descriptor;
+    // Classic identification: the variant word holds 'd' in its high byte and 'M'
+    // (system 1), 'D' (systems 3 and 5) or 0 (receivers) in its low byte.
+    switch (profile.ClassicCode) {
+    case 11:
+        descriptor.DeviceCode = 305;
+        descriptor.Variant = 0x644D;
+        break;
+    case 31:
+        descriptor.DeviceCode = 305;
+        descriptor.Variant = 0x6444;
+        break;
+    default:
+        descriptor.DeviceCode = 18;
+        descriptor.Variant = 0x6400;
+        break;
+    }
+    descriptor.Major = static_cast<uint8_t>(profile.ClassicVersion / 10);
+    descriptor.Minor = static_cast<uint8_t>(profile.ClassicVersion % 10);
+    return descriptor;
+}

@@ -15,4 +15,8 @@ public:
 
     static std::optional<TSimDeviceProfile> ForDeviceType(const std::string& deviceType);
     static std::vector<std::string> DeviceTypes();
+    // The descriptor the host's identification reports for the device: an extended
+    // panel's own, or the one derived from the classic identify reply (code and
+    // major * 10 + minor), which names the definition of its memory.
+    static TDeviceDescriptor IdentifiedDescriptor(const TSimDeviceProfile& profile);
 };

@@ -1,5 +1,6 @@
 // kelmo-sim: serves one simulated device of the family over an AF_UNIX socket, so any
 // program can reach it with --port unix:<socket path>.
+#include "sim/SimMemoryBuilder.h"
 #include "sim/SimProfiles.h"
 #include "sim/SimSocketServer.h"
 
@@ -7,9 +8,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,15 +25,65 @@ void OnSignal(int)
 
 int Usage()
 {
-    std::cerr << "usage: kelmo-sim --type <device type> --socket <path> [--memory <image file>]\n"
+    std::cerr << "usage: kelmo-sim --device <device type> --socket <path>\n"
+                 "                 [--config <file.rcfg> | --memory <image file>]\n"
+                 "                 [--data-dir <drv_base folder>]\n"
                  "                 [--radio-polls N] [--radio-status S]\n"
                  "                 [--fault drop|crc|truncate|refuse] [--fault-from N] [--fault-count N]\n"
                  "                 [--unplug-after N]\n"
                  "device types:";
     for (const std::string& type : TSimProfiles::DeviceTypes())
         std::cerr << ' ' << type;
-    std::cerr << '\n';
+    std::cerr << "\nWithout --config or --memory the memory holds the factory configuration of the\n"
+                 "device's definition with sample partitions, codes, keys, radio devices and events.\n"
+                 "--type is the older name of --device.\n";
     return 2;
+}
+
+std::filesystem::path ProgramFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+std::optional<std::vector<uint8_t>> ReadRawImage(const std::string& path, const TSimDeviceProfile& profile)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "kelmo-sim: cannot read " << path << '\n';
+        return std::nullopt;
+    }
+    std::vector<uint8_t> memory(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    if (memory.size() != profile.MemorySize) {
+        std::cerr << "kelmo-sim: " << path << " holds " << memory.size() << " bytes, " << profile.DeviceType
+                  << " needs " << profile.MemorySize << '\n';
+        return std::nullopt;
+    }
+    return memory;
+}
+
+// The memory the device starts with: a raw image, the configuration of a file, or the
+// seeded factory configuration (zero-filled memory when no definition is at hand).
+std::optional<std::vector<uint8_t>> StartMemory(const TSimDeviceProfile& profile, const std::string& memoryFile,
+                                                const std::string& configFile, const std::string& dataDir)
+{
+    if (!memoryFile.empty())
+        return ReadRawImage(memoryFile, profile);
+    const TSimMemoryBuilder builder(dataDir.empty() ? ProgramFolder() / "drv_base" : std::filesystem::path(dataDir));
+    std::string error;
+    if (!configFile.empty()) {
+        auto memory = builder.MemoryFromFile(profile, configFile, error);
+        if (!memory)
+            std::cerr << "kelmo-sim: " << error << '\n';
+        return memory;
+    }
+    auto memory = builder.SeededMemory(profile, error);
+    if (!memory) {
+        std::cerr << "kelmo-sim: " << error << "; starting with zero-filled memory\n";
+        return std::vector<uint8_t>{};
+    }
+    return memory;
 }
 
 bool ParseNumber(const std::string& text, uint32_t& value)
@@ -46,7 +99,7 @@ bool ParseNumber(const std::string& text, uint32_t& value)
 
 int main(int argc, char** argv)
 {
-    std::string type, socketPath, memoryFile;
+    std::string type, socketPath, memoryFile, configFile, dataDir;
     TSimFaultPlan fault;
     uint32_t polls = 0, status = 1;
     bool pollsGiven = false;
@@ -56,8 +109,12 @@ int main(int argc, char** argv)
             return Usage();
         const std::string value = argv[++i];
         uint32_t number = 0;
-        if (option == "--type") {
+        if (option == "--device" || option == "--type") {
             type = value;
+        } else if (option == "--config") {
+            configFile = value;
+        } else if (option == "--data-dir") {
+            dataDir = value;
         } else if (option == "--socket") {
             socketPath = value;
         } else if (option == "--memory") {
@@ -86,21 +143,14 @@ int main(int argc, char** argv)
         profile->Radio.PollsUntilDone = polls;
     profile->Radio.FinalStatus = static_cast<uint8_t>(status);
 
-    std::vector<uint8_t> memory;
-    if (!memoryFile.empty()) {
-        std::ifstream in(memoryFile, std::ios::binary);
-        memory.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
-            std::cerr << "kelmo-sim: cannot read " << memoryFile << '\n';
-            return 1;
-        }
-        if (memory.size() != profile->MemorySize) {
-            std::cerr << "kelmo-sim: " << memoryFile << " holds " << memory.size() << " bytes, " << type
-                      << " needs " << profile->MemorySize << '\n';
-            return 1;
-        }
+    if (!memoryFile.empty() && !configFile.empty()) {
+        std::cerr << "kelmo-sim: --memory and --config both give the memory; use one of them\n";
+        return 2;
     }
-    auto device = std::make_shared<TSimDevice>(*profile, memory);
+    const auto memory = StartMemory(*profile, memoryFile, configFile, dataDir);
+    if (!memory)
+        return 1;
+    auto device = std::make_shared<TSimDevice>(*profile, *memory);
     device->SetFaultPlan(fault);
     TSimSocketServer server(device, socketPath);
     std::string error;

@@ -17,14 +17,6 @@ namespace {
 
 std::filesystem::path DataDir() { return std::filesystem::path(KELMO_SOURCE_DIR) / "drv_base"; }
 
-TSarvoDescriptor FromIdentification(const TDeviceDescriptor& identified) {
-  TSarvoDescriptor d;
-  d.SetDeviceType(identified.DeviceCode);
-  d.SetVariantWord(identified.Variant);
-  d.SetVersion(identified.Major, identified.Minor, identified.Build);
-  return d;
-}
-
 struct Connection {
   TFakeClock Clock;
   std::shared_ptr<TSimDevice> Device;

@@ -21,16 +21,8 @@ TEST(SimLink, IdentifiesEveryDeviceTypeOnTheConfigurationLink)
 {
     for (const std::string& type : TSimProfiles::DeviceTypes()) {
         const TSimDeviceProfile profile = *TSimProfiles::ForDeviceType(type);
-        TDeviceDescriptor expected = profile.Descriptor;
+        const TDeviceDescriptor expected = TSimProfiles::IdentifiedDescriptor(profile);
         const bool extended = profile.Family == TSimFamily::ExtendedPanel;
-        if (!extended) {
-            const bool receiver = profile.ClassicCode == 18;
-            expected.DeviceCode = receiver ? 18 : 305;
-            expected.Variant = receiver ? 0x6400 : profile.ClassicCode == 31 ? 0x6444 : 0x644D;
-            expected.Major = static_cast<uint8_t>(profile.ClassicVersion / 10);
-            expected.Minor = static_cast<uint8_t>(profile.ClassicVersion % 10);
-            expected.Build = 0;
-        }
         TSimBench bench(type);
         ASSERT_TRUE(bench.device.Connect(bench.port.get(), SarvoLink::kPanelConfig)) << type;
         EXPECT_EQ(bench.device.IsExtended(), extended) << type;

@@ -1,0 +1,320 @@
+#include "sim/SimContentSeeder.h"
+
+#include "common/Cp1251Codec.h"
+#include "configmodel/ByteRecord.h"
+#include "configmodel/SarvoMemoryMap.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+using SarvoMap::TConfigBlockBase;
+using SarvoMap::TSarvoMemoryMap;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+constexpr size_t kNameLength = 8;
+constexpr size_t kKeyBytes = 6;
+constexpr size_t kEventRecordSize = 16;
+constexpr uint8_t kEmpty = 0xFF;
+// Code digits are stored as the character code plus 80: '0' is 0x80.
+constexpr uint8_t kDigitOffset = 80;
+
+// The block when the map has it in one of the sizes whose layout is known.
+TConfigBlockBase* Sized(TSarvoMemoryMap& map, const char* name, std::initializer_list<int> sizes)
+{
+    TConfigBlockBase* block = map.Find(name);
+    if (!block || std::find(sizes.begin(), sizes.end(), block->Size()) == sizes.end())
+        return nullptr;
+    return block;
+}
+
+TBytes ValueOf(const TConfigBlockBase& block)
+{
+    const auto value = block.CurrentValue();
+    return {value.begin(), value.end()};
+}
+
+void Put(TConfigBlockBase& block, const TBytes& value, std::vector<std::string>& written)
+{
+    block.Load(value);
+    written.push_back(block.Name());
+}
+
+// A 1- or 2-byte counter block, little-endian.
+void PutNumber(TSarvoMemoryMap& map, const char* name, unsigned value, std::vector<std::string>& written)
+{
+    TConfigBlockBase* block = Sized(map, name, {1, 2});
+    if (!block)
+        return;
+    TBytes bytes(block->Size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    Put(*block, bytes, written);
+}
+
+void PutPartitions(uint8_t* rights, size_t rightsBytes, uint64_t partitions)
+{
+    std::fill_n(rights, rightsBytes, 0);
+    const std::span<uint8_t> mask(rights, rightsBytes);
+    for (size_t p = 0; p < 64; ++p)
+        if ((partitions >> p) & 1)
+            SarvoMap::SetMaskBit(mask, p, true);
+}
+
+// A code's text ends at the first 0xFF (or 0x00 in the 12-byte form); a key is absent
+// when all six number bytes are 0xFF.
+bool CodePresent(const uint8_t* entry, size_t stride)
+{
+    return entry[0] != kEmpty && !(stride == 12 && entry[0] == 0);
+}
+
+bool KeyPresent(const uint8_t* entry, size_t)
+{
+    return std::any_of(entry, entry + kKeyBytes, [](uint8_t b) { return b != kEmpty; });
+}
+
+// Presence mask and count of a code or key table, recomputed from its entries so they
+// agree with the table whatever it held before.
+void PutPresence(TSarvoMemoryMap& map, const TBytes& table, size_t stride, bool (*present)(const uint8_t*, size_t),
+                 const char* maskName, const char* countName, std::vector<std::string>& written)
+{
+    TBytes presence(12, 0);
+    unsigned count = 0;
+    for (size_t i = 0; (i + 1) * stride <= table.size() && i < 96; ++i) {
+        if (present(table.data() + i * stride, stride)) {
+            SarvoMap::SetMaskBit(presence, i, true);
+            ++count;
+        }
+    }
+    if (TConfigBlockBase* mask = Sized(map, maskName, {4, 12})) {
+        presence.resize(static_cast<size_t>(mask->Size()));
+        Put(*mask, presence, written);
+    }
+    PutNumber(map, countName, count, written);
+}
+
+uint8_t Bcd(int value)
+{
+    return static_cast<uint8_t>((value / 10) << 4 | (value % 10));
+}
+
+struct TEventSpec {
+    uint16_t Code;
+    uint8_t B2, B3, B4;
+    uint16_t Partition; // w7
+    int Day, Month, Hour, Minute, Second;
+};
+
+TBytes EventRecord(const TEventSpec& e)
+{
+    TBytes record(kEventRecordSize, 0);
+    record[0] = static_cast<uint8_t>(e.Code);
+    record[1] = static_cast<uint8_t>(e.Code >> 8);
+    record[2] = e.B2;
+    record[3] = e.B3;
+    record[4] = e.B4;
+    record[7] = static_cast<uint8_t>(e.Partition);
+    record[8] = static_cast<uint8_t>(e.Partition >> 8);
+    record[10] = Bcd(e.Second);
+    record[11] = Bcd(e.Minute);
+    record[12] = Bcd(e.Hour);
+    record[13] = Bcd(e.Day);
+    record[14] = Bcd(e.Month);
+    record[15] = Bcd(24);
+    return record;
+}
+
+} // namespace
+
+const std::vector<TSimContentSeeder::TPartitionName>& TSimContentSeeder::PartitionNames()
+{
+    static const std::vector<TPartitionName> names = {
+        {1, kCustomNameIndex, "Офис"},
+        {2, kCustomNameIndex, "Склад"},
+        {3, 5, ""}, // the predefined "Гараж"
+        {4, kCustomNameIndex, "Касса 1"},
+    };
+    return names;
+}
+
+const std::vector<TSimContentSeeder::TCode>& TSimContentSeeder::Codes()
+{
+    static const std::vector<TCode> codes = {
+        {"1234", 0b011},
+        {"5678", 0b001},
+        {"258013", 0b110},
+    };
+    return codes;
+}
+
+const std::vector<TSimContentSeeder::TKey>& TSimContentSeeder::Keys()
+{
+    static const std::vector<TKey> keys = {
+        {0x0000178A3C5E, 0b011},
+        {0x00001C42B7F0, 0b010},
+    };
+    return keys;
+}
+
+const std::vector<TSimContentSeeder::TRadioDevice>& TSimContentSeeder::RadioDevices()
+{
+    // The devices of the simulated radio network (TSimRadioNetwork::SeedSampleNetwork):
+    // kinds 11 motion detector, 8 key fob, 1 repeater, 12 door contact.
+    static const std::vector<TRadioDevice> devices = {{5, 11, 1}, {6, 8, 1}, {7, 1, 0}, {12, 12, 2}};
+    return devices;
+}
+
+std::vector<std::vector<uint8_t>> TSimContentSeeder::EventRecords()
+{
+    // One working day of the devices above: power-up, arming with code 1 and key 1 (bit 5
+    // of b4 marks a key), a motion alarm and its restore, disarming with code 2, a door
+    // alarm, its restore and a tamper, disarming with key 1, arming again.
+    static const TEventSpec events[] = {
+        {0x3308, 0, 0, 0, 0, 11, 3, 8, 0, 5},      // power on
+        {0x1531, 1, 0, 0, 0, 11, 3, 8, 2, 40},     // radio device registered on receiver 1
+        {0x3402, 1, 0, 0, 1, 11, 3, 8, 15, 0},     // partition 1 armed, code 1
+        {0x3402, 1, 0, 0x20, 2, 11, 3, 8, 16, 12}, // partition 2 armed, key 1
+        {0x1130, 0, 5, 0, 1, 11, 3, 9, 42, 31},    // alarm in partition 1, transmitter 5
+        {0x3380, 0, 5, 0, 1, 11, 3, 9, 44, 2},     // restore, transmitter 5
+        {0x1402, 2, 0, 0, 1, 11, 3, 9, 50, 17},    // partition 1 disarmed, code 2
+        {0x1130, 0, 12, 0, 2, 11, 3, 13, 5, 48},   // alarm in partition 2, transmitter 12
+        {0x3380, 0, 12, 0, 2, 11, 3, 13, 21, 9},   // restore, transmitter 12
+        {0x1144, 0, 12, 0, 2, 11, 3, 15, 33, 0},   // tamper, transmitter 12
+        {0x1402, 1, 0, 0x20, 2, 11, 3, 18, 2, 55}, // partition 2 disarmed, key 1
+        {0x3402, 1, 0, 0, 1, 11, 3, 19, 30, 20},   // partition 1 armed, code 1
+    };
+    std::vector<std::vector<uint8_t>> records;
+    for (const TEventSpec& e : events)
+        records.push_back(EventRecord(e));
+    return records;
+}
+
+std::vector<std::string> TSimContentSeeder::Seed(TSarvoMemoryMap& map)
+{
+    std::vector<std::string> written;
+    SeedPartitionNames(map, written);
+    SeedCodes(map, written);
+    SeedQvCodes(map, written);
+    SeedKeys(map, written);
+    SeedRadioDevices(map, written);
+    SeedEventRing(map, written);
+    return written;
+}
+
+void TSimContentSeeder::SeedPartitionNames(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    // N name-index bytes, then N names of 8 bytes, for 16 or 48 partitions.
+    TConfigBlockBase* block = Sized(map, "partition_name", {16 * 9, 48 * 9});
+    if (!block)
+        return;
+    const size_t partitions = static_cast<size_t>(block->Size()) / 9;
+    TBytes value = ValueOf(*block);
+    for (const TPartitionName& name : PartitionNames()) {
+        const size_t p = static_cast<size_t>(name.Partition - 1);
+        value[p] = name.NameIndex;
+        std::string text = kelmo::Cp1251Codec::FromUtf8(name.Utf8Name).substr(0, kNameLength);
+        text.resize(kNameLength, ' ');
+        std::copy(text.begin(), text.end(), value.begin() + static_cast<long>(partitions + kNameLength * p));
+    }
+    Put(*block, value, written);
+}
+
+void TSimContentSeeder::SeedCodes(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    // 32 codes of 8 bytes (16 partitions) or 96 codes of 12 bytes (48 partitions).
+    TConfigBlockBase* block = Sized(map, "arm_codes", {32 * 8, 96 * 12});
+    if (!block)
+        return;
+    const size_t stride = block->Size() == 32 * 8 ? 8 : 12;
+    TBytes value = ValueOf(*block);
+    for (size_t i = 0; i < Codes().size(); ++i) {
+        uint8_t* entry = value.data() + i * stride;
+        std::fill_n(entry, kKeyBytes, kEmpty);
+        const std::string& digits = Codes()[i].Digits;
+        for (size_t d = 0; d < digits.size() && d < kKeyBytes; ++d)
+            entry[d] = static_cast<uint8_t>(digits[d] + kDigitOffset);
+        PutPartitions(entry + kKeyBytes, stride - kKeyBytes, Codes()[i].Partitions);
+    }
+    Put(*block, value, written);
+    PutPresence(map, value, stride, CodePresent, "codes_mask", "arm_codes_count", written);
+}
+
+void TSimContentSeeder::SeedQvCodes(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    // The QV panel's codes: 32 records of 6 digit bytes, packed from the first record.
+    TConfigBlockBase* block = Sized(map, "codes", {32 * 6});
+    if (!block)
+        return;
+    TBytes value = ValueOf(*block);
+    for (size_t i = 0; i < Codes().size(); ++i) {
+        uint8_t* entry = value.data() + i * kKeyBytes;
+        std::fill_n(entry, kKeyBytes, kEmpty);
+        const std::string& digits = Codes()[i].Digits;
+        for (size_t d = 0; d < digits.size() && d < kKeyBytes; ++d)
+            entry[d] = static_cast<uint8_t>(0x80 | (digits[d] - '0'));
+    }
+    Put(*block, value, written);
+    unsigned packed = 0;
+    while (packed < 32 && value[packed * kKeyBytes] != kEmpty)
+        ++packed;
+    PutNumber(map, "reg_code_count", packed, written);
+}
+
+void TSimContentSeeder::SeedKeys(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    // 96 keys of 8 bytes (16 partitions) or 12 bytes (48 partitions); the number is
+    // stored least significant byte first.
+    TConfigBlockBase* block = Sized(map, "tm_keys", {96 * 8, 96 * 12});
+    if (!block)
+        return;
+    const size_t stride = block->Size() == 96 * 8 ? 8 : 12;
+    TBytes value = ValueOf(*block);
+    for (size_t i = 0; i < Keys().size(); ++i) {
+        uint8_t* entry = value.data() + i * stride;
+        for (size_t b = 0; b < kKeyBytes; ++b)
+            entry[b] = static_cast<uint8_t>(Keys()[i].Number >> (8 * b));
+        PutPartitions(entry + kKeyBytes, stride - kKeyBytes, Keys()[i].Partitions);
+    }
+    Put(*block, value, written);
+    PutPresence(map, value, stride, KeyPresent, "tm_keys_mask", "tm_keys_count", written);
+}
+
+void TSimContentSeeder::SeedRadioDevices(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    // Byte i of each table belongs to radio device i + 5; the classic panels' 256-byte
+    // registration region has the same first 192 bytes.
+    if (TConfigBlockBase* registrations = Sized(map, "backup_region4", {192, 256})) {
+        TBytes value = ValueOf(*registrations);
+        for (const TRadioDevice& device : RadioDevices()) {
+            uint8_t& entry = value[static_cast<size_t>(device.Number - 5)];
+            entry = static_cast<uint8_t>((entry & 0xF0) | (device.Kind & 0x0F));
+        }
+        Put(*registrations, value, written);
+    }
+    if (TConfigBlockBase* assignment = Sized(map, "rpd_assign", {192})) {
+        TBytes value = ValueOf(*assignment);
+        for (const TRadioDevice& device : RadioDevices())
+            value[static_cast<size_t>(device.Number - 5)] = device.Partition;
+        Put(*assignment, value, written);
+    }
+}
+
+void TSimContentSeeder::SeedEventRing(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    // The records, the count and the write pointer only make sense together.
+    const auto records = EventRecords();
+    TConfigBlockBase* ring = map.Find("eventlog_data");
+    TConfigBlockBase* count = Sized(map, "event_count", {2});
+    TConfigBlockBase* vector = Sized(map, "event_vector", {2});
+    if (!ring || !count || !vector || static_cast<size_t>(ring->Size()) < records.size() * kEventRecordSize)
+        return;
+    TBytes value = ValueOf(*ring);
+    for (size_t i = 0; i < records.size(); ++i)
+        std::copy(records[i].begin(), records[i].end(), value.begin() + static_cast<long>(i * kEventRecordSize));
+    Put(*ring, value, written);
+    // Not full yet: the next record goes to the slot after the last one written.
+    PutNumber(map, "event_count", static_cast<unsigned>(records.size()), written);
+    PutNumber(map, "event_vector", static_cast<unsigned>(records.size()), written);
+}

@@ -1,0 +1,100 @@
+#include "sim/SimMemoryBuilder.h"
+
+#include "configmodel/MapCatalogue.h"
+#include "configmodel/SarvoMemoryMap.h"
+#include "link/DeviceIdentity.h"
+#include "sim/SimContentSeeder.h"
+#include "sim/SimProfiles.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr uint8_t kErasedByte = 0xFF;
+
+SarvoMap::TSarvoDescriptor DescriptorOf(const TSimDeviceProfile& profile)
+{
+    return SarvoMap::FromIdentification(TSimProfiles::IdentifiedDescriptor(profile));
+}
+
+// "QVM-D-e ev3.11.4", the way the connection's status bar names a device.
+std::string DeviceText(const SarvoMap::TSarvoDescriptor& descriptor)
+{
+    const TDeviceDescriptor identified = SarvoMap::ToIdentification(descriptor);
+    std::string type = TDeviceIdentity::DeviceType(identified);
+    if (type.empty() || type == "NoDevice")
+        type = "device type " + std::to_string(descriptor.DeviceType());
+    return type + " " + TDeviceIdentity::FirmwareVersionText(identified);
+}
+
+} // namespace
+
+TSimMemoryBuilder::TSimMemoryBuilder(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+std::unique_ptr<SarvoMap::TSarvoMemoryMap> TSimMemoryBuilder::DeviceMap(const TSimDeviceProfile& profile,
+                                                                        std::string& error) const
+{
+    const auto descriptor = DescriptorOf(profile);
+    try {
+        auto map = SarvoMap::TMapCatalogue(dataFolder_).FindMapFile(descriptor);
+        if (!map)
+            error = "no memory map definition for " + profile.DeviceType + " (" + DeviceText(descriptor) + ") in " +
+                    dataFolder_.string();
+        return map;
+    } catch (const std::exception& e) {
+        error = profile.DeviceType + ": " + e.what();
+        return nullptr;
+    }
+}
+
+std::optional<std::vector<uint8_t>> TSimMemoryBuilder::SeededMemory(const TSimDeviceProfile& profile,
+                                                                    std::string& error) const
+{
+    auto map = DeviceMap(profile, error);
+    if (!map)
+        return std::nullopt;
+    TSimContentSeeder::Seed(*map);
+    return MemoryOf(*map, profile.MemorySize);
+}
+
+std::optional<std::vector<uint8_t>> TSimMemoryBuilder::MemoryFromFile(const TSimDeviceProfile& profile,
+                                                                      const std::filesystem::path& file,
+                                                                      std::string& error) const
+{
+    SarvoMap::TSarvoMemoryMapImage image;
+    if (!image.LoadFromFile(file, SarvoMap::TConfigFileFormat::Binary)) {
+        error = image.LastFileError(); // names the file and the reason
+        return std::nullopt;
+    }
+    auto map = DeviceMap(profile, error);
+    if (!map)
+        return std::nullopt;
+    const auto device = DescriptorOf(profile);
+    const auto& saved = image.Header.Descriptor;
+    const SarvoMap::TMapCatalogue catalogue(dataFolder_);
+    // The catalogue lists which configurations load into a definition unchanged; a
+    // file whose descriptor leads to the device's own definition fits as well.
+    const bool fits = catalogue.IsCompatibleMap(device, saved) || catalogue.FindMapPath(saved) == map->DefinitionPath();
+    if (!fits || !map->LoadFromImage(image)) {
+        error = file.filename().string() + " holds a configuration of " + DeviceText(saved) +
+                ", which does not fit the simulated " + profile.DeviceType + " (" +
+                TDeviceIdentity::FirmwareVersionText(SarvoMap::ToIdentification(device)) + ", " +
+                map->DefinitionPath().filename().string() + ")";
+        return std::nullopt;
+    }
+    return MemoryOf(*map, profile.MemorySize);
+}
+
+std::vector<uint8_t> TSimMemoryBuilder::MemoryOf(SarvoMap::TSarvoMemoryMap& map, uint32_t size)
+{
+    std::vector<uint8_t> memory(size, kErasedByte);
+    const auto& image = map.BuildImage();
+    const auto data = image.Data();
+    const auto flags = image.Flags();
+    const size_t common = std::min<size_t>(data.size(), memory.size());
+    for (size_t i = 0; i < common; ++i)
+        if (flags[i] != 0)
+            memory[i] = data[i];
+    return memory;
+}
