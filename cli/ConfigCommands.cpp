@@ -1,10 +1,12 @@
 // kelmo config read / write / reset / show / convert / diff: whole configurations by
 // their memory-map definitions, between devices and configuration files.
+#include "cli/CliPaths.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
 #include "configmodel/ConfigurationDiff.h"
 #include "configmodel/ConfigurationFile.h"
 #include "configmodel/ConfigurationReport.h"
+#include "configmodel/ConfigurationCopier.h"
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/MapDefinitionError.h"
 #include "configmodel/MapVersion.h"
@@ -21,22 +23,9 @@
 using namespace SarvoMap;
 
 namespace {
-// Blocks the device keeps for itself when a compatible file is written to it.
-constexpr const char* kDeviceKeptBlocks[] = {"event_vector",  "event_count",   "old_new_rpu_1", "old_new_rpu_2",
-                                             "old_new_rpu_3", "old_new_rpu_4", "rpu_sys_num_1", "rpu_sys_num_2",
-                                             "rpu_sys_num_3", "rpu_sys_num_4", "backup_region4"};
-
-std::filesystem::path ProgramFolder()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
 TMapCatalogue Catalogue(TCliContext& context)
 {
-    const auto dir = context.Args.Option("--data-dir");
-    return TMapCatalogue(dir ? std::filesystem::path(*dir) : ProgramFolder() / "drv_base");
+    return TMapCatalogue(CliDataFolder(context.Args));
 }
 
 int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
@@ -140,9 +129,7 @@ int RunConfigWrite(TCliContext& context)
     const TSarvoDescriptor deviceDescriptor = FromIdentification(session.Device().Descriptor());
     const TSarvoDescriptor& fileDescriptor = file->Image().Header.Descriptor;
     if (catalogue.IsCompatibleMap(deviceDescriptor, fileDescriptor)) {
-        for (const char* name : kDeviceKeptBlocks)
-            if (auto* kept = device.Map->Find(name); kept && file->Find(name) && file->Find(name)->Size() == kept->Size())
-                file->Find(name)->StoreValue(kept->CurrentValue());
+        TConfigurationCopier::KeepDeviceOwnedBlocks(*file, *device.Map);
         if (const int status = WriteDevice(context, session, *file); status != CliExit::kOk)
             return status;
         context.Out << "wrote " << *input << " to the device\n";

@@ -1,5 +1,7 @@
 #include "cli/DeviceSession.h"
 
+#include "cli/CliPaths.h"
+
 #include "link/AtmUsbPipe.h"
 #include "link/SystemClock.h"
 #include "sim/PortFactory.h"
@@ -71,6 +73,7 @@ int TDeviceSession::Connect(int32_t defaultLinkType)
         return CliExit::kUsage;
     }
     TPortOptions options;
+    options.DataFolder = CliDataFolder(args).string();
     options.Reporter = [this](const std::string& caption, const std::string& text) {
         context_.Err << "kelmo: " << caption << ": " << text << '\n';
     };

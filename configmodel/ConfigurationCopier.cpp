@@ -172,4 +172,15 @@ int TConfigurationCopier::Copy(TSarvoMemoryMap& destination, const TSarvoMemoryM
   return count;
 }
 
+void TConfigurationCopier::KeepDeviceOwnedBlocks(TSarvoMemoryMap& fileMap, const TSarvoMemoryMap& deviceMap) {
+  static constexpr const char* kKept[] = {"event_vector",  "event_count",   "old_new_rpu_1", "old_new_rpu_2",
+                                          "old_new_rpu_3", "old_new_rpu_4", "rpu_sys_num_1", "rpu_sys_num_2",
+                                          "rpu_sys_num_3", "rpu_sys_num_4", "backup_region4"};
+  for (const char* name : kKept) {
+    const TConfigBlockBase* kept = deviceMap.Find(name);
+    TConfigBlockBase* target = fileMap.Find(name);
+    if (kept && target && kept->Size() == target->Size()) target->StoreValue(kept->CurrentValue());
+  }
+}
+
 }  // namespace SarvoMap

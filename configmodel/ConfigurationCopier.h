@@ -21,6 +21,10 @@ class TConfigurationCopier {
   static TDirection DirectionOf(const TSarvoMemoryMap& destination, const TSarvoMemoryMap& source);
   // Output settings are never carried over.
   static bool IsOutputBlock(std::string_view name);
+  // Before a compatible file replaces a connected panel's configuration, the blocks
+  // the panel keeps for itself (event counters, receiver slots, registrations) are
+  // copied from the panel's map into the file's, by the Modified convention.
+  static void KeepDeviceOwnedBlocks(TSarvoMemoryMap& fileMap, const TSarvoMemoryMap& deviceMap);
 
  private:
   using TBytes = std::vector<std::uint8_t>;

@@ -1,5 +1,6 @@
 #include "connection/ConfigurationFileActions.h"
 
+#include "configmodel/ConfigurationCopier.h"
 #include "configmodel/ConfigurationDiff.h"
 #include "configmodel/ConfigurationFile.h"
 #include "configmodel/MapCatalogue.h"
@@ -27,12 +28,6 @@
 using SarvoMap::TSarvoMemoryMap;
 
 namespace {
-
-// Blocks the device owns that stay as the device has them when a compatible file
-// replaces its configuration.
-const char* const kKeptDeviceBlocks[] = {"event_vector",  "event_count",   "old_new_rpu_1", "old_new_rpu_2",
-                                         "old_new_rpu_3", "old_new_rpu_4", "rpu_sys_num_1", "rpu_sys_num_2",
-                                         "rpu_sys_num_3", "rpu_sys_num_4", "backup_region4"};
 
 SarvoMap::TConfigFileFormat OpenFormatOf(int filter)
 {
@@ -209,12 +204,7 @@ bool TConfigurationFileActions::TakeOverCompatible(std::unique_ptr<TSarvoMemoryM
     TSarvoMemoryMap* current = m_connection->CurrentMap();
     // What the panel keeps of its own goes into the file's map first, so the list of
     // changes shows exactly what writing would change.
-    for (const char* name : kKeptDeviceBlocks) {
-        SarvoMap::TConfigBlockBase* from = current->Find(name);
-        SarvoMap::TConfigBlockBase* to = fileMap->Find(name);
-        if (from && to && from->Size() == to->Size())
-            to->StoreValue(from->CurrentValue());
-    }
+    SarvoMap::TConfigurationCopier::KeepDeviceOwnedBlocks(*fileMap, *current);
     if (!TMessageBoxes::QuestionWithDetails(m_form, Msg(322), ChangesText(*current, *fileMap)))
         return false;
     m_connection->SetConfiguration(std::move(fileMap), true);

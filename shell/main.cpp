@@ -2,6 +2,7 @@
 
 #include "connection/ConnectionControl.h"
 #include "connection/PortSelection.h"
+#include "link/AtmUsbPipe.h"
 #include "messages/Mui.h"
 #include "shell/AppSettingsStore.h"
 #include "ui/CategoryPanelGroup.h"
@@ -78,8 +79,17 @@ int Run(QApplication& app)
 
     std::string portError;
     const QString port = ChoosePort(line, versionTag);
+    TPortOptions portOptions;
+    // The family's USB ids are a setting ("VVVV:PPPP", hexadecimal); empty: the defaults.
+    const QString usbId = TAppSettingsStore(versionTag).ReadString(QStringLiteral("UsbDeviceId"), QString());
+    if (!usbId.isEmpty()
+        && !TAtmUsbPipe::ParseUsbId(usbId.toStdString(), portOptions.UsbVendorId, portOptions.UsbProductId))
+        throw std::runtime_error("the setting UsbDeviceId must read VVVV:PPPP in hexadecimal");
+    portOptions.Reporter = [&mainWindow](const std::string&, const std::string& text) {
+        TMessageBoxes::Error(&mainWindow, QString::fromStdString(text));
+    };
     auto factory = PortFactoryFor(port.toStdString(), (programFolder + QStringLiteral("drv_base")).toStdString(),
-                                  portError);
+                                  portError, portOptions);
     if (!factory)
         throw std::runtime_error(portError);
     auto* connection = new TConnectionControl(&mainWindow, std::move(factory));

@@ -1,6 +1,7 @@
 #include "sim/PortFactory.h"
 
 #include "link/AtmUsbPipe.h"
+#include "sim/SimMemoryBuilder.h"
 #include "sim/SimPort.h"
 #include "sim/SimProfiles.h"
 #include "sim/UnixSocketPort.h"
@@ -36,7 +37,15 @@ std::unique_ptr<TPort> TPortFactory::Create(const std::string& spec, const TPort
             error = "a memory image for " + type + " must hold " + std::to_string(profile->MemorySize) + " bytes";
             return nullptr;
         }
-        return std::make_unique<TSimPort>(std::make_shared<TSimDevice>(*profile, options.SimulatorMemory));
+        std::vector<uint8_t> memory = options.SimulatorMemory;
+        if (memory.empty() && !options.DataFolder.empty()) {
+            std::string seedError;
+            if (auto seeded = TSimMemoryBuilder(options.DataFolder).SeededMemory(*profile, seedError))
+                memory = std::move(*seeded);
+        }
+        if (memory.empty())
+            memory.assign(profile->MemorySize, 0xFF);
+        return std::make_unique<TSimPort>(std::make_shared<TSimDevice>(*profile, std::move(memory)));
     }
     if (spec.rfind(kUnixPrefix, 0) == 0 && spec.size() > kUnixPrefix.size())
         return std::make_unique<TUnixSocketPort>(spec.substr(kUnixPrefix.size()), options.Reporter);

@@ -12,7 +12,10 @@ struct TPortOptions {
     uint16_t UsbVendorId = 0;  // 0: the transport's default
     uint16_t UsbProductId = 0;
     TErrorReporter Reporter;
-    std::vector<uint8_t> SimulatorMemory; // empty: a zero-filled image
+    std::vector<uint8_t> SimulatorMemory; // empty: built from DataFolder, else erased (0xFF)
+    // Memory-map definitions ("drv_base") a simulator without SimulatorMemory starts
+    // from: the factory configuration of its definition with realistic content.
+    std::string DataFolder;
 };
 
 // Turns a port specification into a port: "usb" (the default), "sim:<device type>" (an
