@@ -1,0 +1,38 @@
+#pragma once
+
+#include "editor/pages/PanelSettingsPage.h"
+
+#include "configmodel/PanelSettingsCodec.h"
+
+class QComboBox;
+class QLabel;
+class TByteSpinBox;
+class TVoltageSpinBox;
+
+// Thresholds of the mains and battery supervision and the kind of power supply module.
+class TRPowerManagmentPage : public TPanelSettingsPage {
+    Q_OBJECT
+public:
+    explicit TRPowerManagmentPage(QWidget* parent = nullptr);
+
+protected:
+    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
+    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+
+private:
+    SarvoMap::PanelSettings::TPowerSettings Settings() const;
+    void Show(const SarvoMap::PanelSettings::TPowerSettings& settings);
+    void SetMainsMinimum(int minimum);
+    void PluggedLnVoltageChange();
+    void BattVoltageChange();
+    void PowerSupplyModuleCBChange(int index);
+
+    TVoltageSpinBox* PluggedLnVoltage;
+    TVoltageSpinBox* GotoBattVoltage;
+    TByteSpinBox* DelayGotoBatt;
+    TVoltageSpinBox* BattVoltage;
+    TVoltageSpinBox* DischargeVoltage;
+    QLabel* PowerSupplyModuleLabel;
+    QComboBox* PowerSupplyModuleCB;
+    int m_storedModule = 0;
+};

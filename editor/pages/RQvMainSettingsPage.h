@@ -1,0 +1,36 @@
+#pragma once
+
+#include "editor/pages/PanelSettingsPage.h"
+
+class QComboBox;
+class TByteSpinBox;
+class TPasswordEdit;
+class TPasswordPair;
+class TRadioGroup;
+
+// Passwords, exchange speed, sound and backlight of the system-5 (QV) panels.
+class TRQvMainSettingsPage : public TPanelSettingsPage {
+    Q_OBJECT
+public:
+    explicit TRQvMainSettingsPage(QWidget* parent = nullptr);
+
+    TPasswordPair* Passwords() const { return m_passwords; }
+
+protected:
+    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
+    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+
+private:
+    void QvInternalSoundRGClick();
+    void QvLCDBacklightRGClick();
+
+    TPasswordEdit* QvUserPwdEdit;
+    TPasswordEdit* QvEngineerPwdEdit;
+    TRadioGroup* QvConfirmPaswrd;
+    QComboBox* DeviceSpeedCmB;
+    TRadioGroup* QvInternalSoundRG;
+    TByteSpinBox* QvTimesound;
+    TRadioGroup* QvLCDBacklightRG;
+    TByteSpinBox* QvTimeLCD;
+    TPasswordPair* m_passwords;
+};

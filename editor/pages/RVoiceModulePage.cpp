@@ -1,0 +1,227 @@
+#include "editor/pages/RVoiceModulePage.h"
+
+#include "configmodel/MapVersion.h"
+#include "configmodel/PanelSettingsCodec.h"
+#include "configmodel/SarvoMemoryMap.h"
+#include "editor/CheckListBox.h"
+#include "editor/pages/PageBlocks.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QTimeEdit>
+
+#include <algorithm>
+
+namespace PS = SarvoMap::PanelSettings;
+
+namespace {
+
+constexpr char kBlock[] = "voice_module";
+constexpr int kPartitionNotReady = PS::kPlaybackItems - 1;
+
+QStringList PlaybackItems()
+{
+    return {QCoreApplication::translate("TRVoiceModulePage", "Тревога"),
+            QCoreApplication::translate("TRVoiceModulePage", "Пожар"),
+            QCoreApplication::translate("TRVoiceModulePage", "Пожарная опасность"),
+            QCoreApplication::translate("TRVoiceModulePage", "Взят/Снят"),
+            QCoreApplication::translate("TRVoiceModulePage", "Тревога - неисправность в системе"),
+            QCoreApplication::translate("TRVoiceModulePage", "Тревога - неисправность в разделе"),
+            QCoreApplication::translate("TRVoiceModulePage", "Неисправность в системе"),
+            QCoreApplication::translate("TRVoiceModulePage", "Неисправность в разделе"),
+            QCoreApplication::translate("TRVoiceModulePage", "Неисправность питания извещателя"),
+            QCoreApplication::translate("TRVoiceModulePage", "Восстановление неисправности системы"),
+            QCoreApplication::translate("TRVoiceModulePage", "Восстановление неисправности раздела"),
+            QCoreApplication::translate("TRVoiceModulePage", "Раздел не готов")};
+}
+
+QStringList ReminderItems()
+{
+    return {QCoreApplication::translate("TRVoiceModulePage", "Неисправность в системе"), QCoreApplication::translate("TRVoiceModulePage", "Неисправность в разделе"), QCoreApplication::translate("TRVoiceModulePage", "Неисправность питания извещателя")};
+}
+
+QTime TimeOf(const PS::TClockTime& clock)
+{
+    return QTime(clock.Hour, clock.Minute, 0);
+}
+
+PS::TClockTime ClockOf(const QTimeEdit* picker)
+{
+    return {picker->time().hour(), picker->time().minute()};
+}
+
+std::uint16_t MaskOf(const TCheckListBox* list)
+{
+    std::uint16_t mask = 0;
+    for (int i = 0; i < std::min(list->count(), 16); ++i)
+        if (list->IsChecked(i))
+            mask = static_cast<std::uint16_t>(mask | (1u << i));
+    return mask;
+}
+
+void CheckFromMask(TCheckListBox* list, std::uint16_t mask)
+{
+    for (int i = 0; i < std::min(list->count(), 16); ++i)
+        list->SetChecked(i, (mask >> i & 1) != 0);
+}
+
+} // namespace
+
+TRVoiceModulePage::TRVoiceModulePage(QWidget* parent) : TPanelSettingsPage(QStringLiteral("RVoiceModuleTS"), parent)
+{
+    auto* grid = new QGridLayout;
+    Body()->addLayout(grid, 1);
+
+    EnableVMChB = new QCheckBox(QCoreApplication::translate("TRVoiceModulePage", "Голосовой модуль включен"), GroupBox());
+    EnableVMChB->setObjectName(QStringLiteral("EnableVMChB"));
+    grid->addWidget(EnableVMChB, 0, 0, 1, 3);
+
+    VolumeCaption = NewLabel(QStringLiteral("VolumeCaption"), QCoreApplication::translate("TRVoiceModulePage", "Громкость:"));
+    VModuleVolumeTrackBar = new QSlider(Qt::Horizontal, GroupBox());
+    VModuleVolumeTrackBar->setObjectName(QStringLiteral("VModuleVolumeTrackBar"));
+    VModuleVolumeTrackBar->setRange(0, PS::kVolumeLevels);
+    VModuleVolumeTrackBar->setTickPosition(QSlider::TicksBelow);
+    VModuleVolumeLabel = NewLabel(QStringLiteral("VModuleVolumeLabel"), QStringLiteral("0"));
+    grid->addWidget(VolumeCaption, 1, 0);
+    grid->addWidget(VModuleVolumeTrackBar, 1, 1);
+    grid->addWidget(VModuleVolumeLabel, 1, 2);
+
+    EnableAutoRemChB = new QCheckBox(QCoreApplication::translate("TRVoiceModulePage", "Автонапоминания"), GroupBox());
+    EnableAutoRemChB->setObjectName(QStringLiteral("EnableAutoRemChB"));
+    grid->addWidget(EnableAutoRemChB, 2, 0, 1, 3);
+    AutoRemL1Label = NewLabel(QStringLiteral("AutoRemL1Label"), QCoreApplication::translate("TRVoiceModulePage", "Метка 1:"));
+    AutoRemL1DTP = NewTimePicker(QStringLiteral("AutoRemL1DTP"));
+    AutoRemL2Label = NewLabel(QStringLiteral("AutoRemL2Label"), QCoreApplication::translate("TRVoiceModulePage", "Метка 2:"));
+    AutoRemL2DTP = NewTimePicker(QStringLiteral("AutoRemL2DTP"));
+    grid->addWidget(AutoRemL1Label, 3, 0);
+    grid->addWidget(AutoRemL1DTP, 3, 1);
+    grid->addWidget(AutoRemL2Label, 4, 0);
+    grid->addWidget(AutoRemL2DTP, 4, 1);
+
+    grid->addWidget(NewLabel(QStringLiteral("SilenceCaption"), QCoreApplication::translate("TRVoiceModulePage", "Интервал тишины")), 5, 0, 1, 3);
+    SilenceStartLabel = NewLabel(QStringLiteral("SilenceStartLabel"), QCoreApplication::translate("TRVoiceModulePage", "Начало:"));
+    SilenceStartDTP = NewTimePicker(QStringLiteral("SilenceStartDTP"));
+    SilenceEndLabel = NewLabel(QStringLiteral("SilenceEndLabel"), QCoreApplication::translate("TRVoiceModulePage", "Конец:"));
+    SilenceEndDTP = NewTimePicker(QStringLiteral("SilenceEndDTP"));
+    grid->addWidget(SilenceStartLabel, 6, 0);
+    grid->addWidget(SilenceStartDTP, 6, 1);
+    grid->addWidget(SilenceEndLabel, 7, 0);
+    grid->addWidget(SilenceEndDTP, 7, 1);
+
+    ReminderAfterDisarmChB = new QCheckBox(QCoreApplication::translate("TRVoiceModulePage", "Напоминание после снятия"), GroupBox());
+    ReminderAfterDisarmChB->setObjectName(QStringLiteral("ReminderAfterDisarmChB"));
+    grid->addWidget(ReminderAfterDisarmChB, 8, 0, 1, 3);
+
+    IzvStatusCheckListBox = new TCheckListBox(GroupBox());
+    IzvStatusCheckListBox->setObjectName(QStringLiteral("IzvStatusCheckListBox"));
+    for (const QString& item : PlaybackItems())
+        IzvStatusCheckListBox->AddCheckItem(item);
+    RemindersCheckListBox = new TCheckListBox(GroupBox());
+    RemindersCheckListBox->setObjectName(QStringLiteral("RemindersCheckListBox"));
+    for (const QString& item : ReminderItems())
+        RemindersCheckListBox->AddCheckItem(item);
+    grid->addWidget(NewLabel(QStringLiteral("PlaybackCaption"), QCoreApplication::translate("TRVoiceModulePage", "Воспроизводимые сообщения")), 0, 3);
+    grid->addWidget(IzvStatusCheckListBox, 1, 3, 5, 1);
+    grid->addWidget(NewLabel(QStringLiteral("RemindersCaption"), QCoreApplication::translate("TRVoiceModulePage", "Напоминания")), 6, 3);
+    grid->addWidget(RemindersCheckListBox, 7, 3, 2, 1);
+
+    for (QCheckBox* box : {EnableVMChB, EnableAutoRemChB, ReminderAfterDisarmChB})
+        Track(static_cast<QAbstractButton*>(box));
+    Track(VModuleVolumeTrackBar);
+    for (QTimeEdit* picker : {AutoRemL1DTP, AutoRemL2DTP, SilenceStartDTP, SilenceEndDTP})
+        Track(picker);
+    Track(IzvStatusCheckListBox);
+    Track(RemindersCheckListBox);
+    connect(EnableVMChB, &QCheckBox::toggled, this, &TRVoiceModulePage::EnableVMChBClick);
+    connect(EnableAutoRemChB, &QCheckBox::toggled, this, &TRVoiceModulePage::EnableAutoRemChBClick);
+    connect(VModuleVolumeTrackBar, &QSlider::valueChanged, this, &TRVoiceModulePage::VModuleVolumeTrackBarChange);
+}
+
+QTimeEdit* TRVoiceModulePage::NewTimePicker(const QString& name)
+{
+    auto* picker = new QTimeEdit(GroupBox());
+    picker->setObjectName(name);
+    picker->setDisplayFormat(QStringLiteral("HH:mm"));
+    return picker;
+}
+
+QLabel* TRVoiceModulePage::NewLabel(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, GroupBox());
+    label->setObjectName(name);
+    return label;
+}
+
+void TRVoiceModulePage::LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm*)
+{
+    const bool locked = PS::IsPartitionNotReadyLocked(SarvoMap::VersionMajor(map), SarvoMap::VersionMinor(map),
+                                                      SarvoMap::VersionBuild(map));
+    IzvStatusCheckListBox->SetItemEnabled(kPartitionNotReady, !locked);
+
+    SarvoMap::TVoiceModule record;
+    const std::vector<std::uint8_t> bytes = PageBlocks::Read(map, kBlock);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), record.Bytes.size()), record.Bytes.begin());
+    const PS::TVoiceModuleSettings s = PS::DecodeVoiceModule(record);
+    EnableVMChB->setChecked(s.Enabled);
+    EnableAutoRemChB->setChecked(s.AutoReminders);
+    ReminderAfterDisarmChB->setChecked(s.ReminderAfterDisarm);
+    VModuleVolumeTrackBar->setValue(s.VolumeLevel);
+    AutoRemL1DTP->setTime(TimeOf(s.Reminder1));
+    AutoRemL2DTP->setTime(TimeOf(s.Reminder2));
+    SilenceStartDTP->setTime(TimeOf(s.SilenceStart));
+    SilenceEndDTP->setTime(TimeOf(s.SilenceEnd));
+    CheckFromMask(IzvStatusCheckListBox, s.PlaybackMask);
+    CheckFromMask(RemindersCheckListBox, s.ReminderMask);
+    // The panels keep this bit set without playing the message; it stays off unless the
+    // installer turns it on while the page is shown.
+    IzvStatusCheckListBox->SetChecked(kPartitionNotReady, false);
+    EnableVMChBClick();
+    VModuleVolumeTrackBarChange();
+}
+
+void TRVoiceModulePage::StoreInto(SarvoMap::TSarvoMemoryMap& map)
+{
+    if (!map.Find(kBlock))
+        return;
+    PS::TVoiceModuleSettings s;
+    s.Enabled = EnableVMChB->isChecked();
+    s.PlaybackMask = MaskOf(IzvStatusCheckListBox);
+    s.Reminder1 = ClockOf(AutoRemL1DTP);
+    s.Reminder2 = ClockOf(AutoRemL2DTP);
+    s.SilenceStart = ClockOf(SilenceStartDTP);
+    s.SilenceEnd = ClockOf(SilenceEndDTP);
+    s.ReminderAfterDisarm = ReminderAfterDisarmChB->isChecked();
+    s.AutoReminders = EnableAutoRemChB->isChecked();
+    s.VolumeLevel = VModuleVolumeTrackBar->value();
+    s.ReminderMask = MaskOf(RemindersCheckListBox);
+    const SarvoMap::TVoiceModule record = PS::EncodeVoiceModule(s);
+    PageBlocks::Store(map, kBlock, record.Bytes);
+}
+
+void TRVoiceModulePage::EnableVMChBClick()
+{
+    const bool on = EnableVMChB->isChecked();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             VolumeCaption, VModuleVolumeTrackBar, VModuleVolumeLabel, ReminderAfterDisarmChB, IzvStatusCheckListBox,
+             RemindersCheckListBox, EnableAutoRemChB, SilenceStartDTP, SilenceEndDTP, SilenceStartLabel,
+             SilenceEndLabel})
+        control->setEnabled(on);
+    EnableAutoRemChBClick();
+}
+
+void TRVoiceModulePage::EnableAutoRemChBClick()
+{
+    const bool on = EnableVMChB->isChecked() && EnableAutoRemChB->isChecked();
+    for (QWidget* control : {AutoRemL1DTP, AutoRemL2DTP})
+        control->setEnabled(on);
+    for (QWidget* control : {AutoRemL1Label, AutoRemL2Label})
+        control->setEnabled(on);
+}
+
+void TRVoiceModulePage::VModuleVolumeTrackBarChange()
+{
+    VModuleVolumeLabel->setText(QString::number(VModuleVolumeTrackBar->value()));
+}
