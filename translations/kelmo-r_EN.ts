@@ -88,6 +88,60 @@
     </message>
 </context>
 <context>
+    <name>TCheckListBox</name>
+    <message>
+        <source>Выбрать все</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Очистить все</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>Инвертировать</source>
+        <translation>Invert</translation>
+    </message>
+</context>
+<context>
+    <name>TConfigurationFileActions</name>
+    <message>
+        <source>Сохранить файл настроек</source>
+        <translation>Save settings file</translation>
+    </message>
+    <message>
+        <source>Файлы настроек(*.rcfg)</source>
+        <translation>Settings files(*.rcfg)</translation>
+    </message>
+    <message>
+        <source>Файлы настроек текстовые (*.tcfg)</source>
+        <translation>Settings files, text (*.tcfg)</translation>
+    </message>
+    <message>
+        <source>Файлы настроек XML(*.xcfg)</source>
+        <translation>Settings files XML(*.xcfg)</translation>
+    </message>
+    <message>
+        <source>Открыть файл настроек</source>
+        <translation>Open settings file</translation>
+    </message>
+    <message>
+        <source>Файлы настроек(*.cfg1 *.tcfg)</source>
+        <translation>Settings files(*.cfg1 *.tcfg)</translation>
+    </message>
+    <message>
+        <source>Файлы настроек(*.cfg)</source>
+        <translation>Settings files(*.cfg)</translation>
+    </message>
+    <message>
+        <source>Настройки не изменятся.</source>
+        <translation>No setting will change.</translation>
+    </message>
+    <message>
+        <source>Изменятся настройки:</source>
+        <translation>These settings will change:</translation>
+    </message>
+</context>
+<context>
     <name>TPageRegistry</name>
     <message>
         <source>Находится на стадии разработки</source>
@@ -112,6 +166,363 @@
     <message>
         <source>Эта страница пока недоступна в данной версии программы.</source>
         <translation>This page is not available in this version yet.</translation>
+    </message>
+</context>
+<context>
+    <name>TRMainSettingsPage</name>
+    <message>
+        <source>Пароль пользователя</source>
+        <translation>User password</translation>
+    </message>
+    <message>
+        <source>Пароль инженера</source>
+        <translation>Engineer password</translation>
+    </message>
+    <message>
+        <source>Сброс пароля инженера</source>
+        <translation>Engineer password reset</translation>
+    </message>
+    <message>
+        <source>Разрешен</source>
+        <translation>Allowed</translation>
+    </message>
+    <message>
+        <source>Запрещен</source>
+        <translation>Forbidden</translation>
+    </message>
+    <message>
+        <source>Встроенный звук</source>
+        <translation>Built-in sounder</translation>
+    </message>
+    <message>
+        <source>Включен</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Только тревога</source>
+        <translation>Alarm only</translation>
+    </message>
+    <message>
+        <source>Подсветка индикатора</source>
+        <translation>Display backlight</translation>
+    </message>
+    <message>
+        <source>Включена</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выключена</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Автомат.</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Длительность внешнего звука</source>
+        <translation>External sounder duration</translation>
+    </message>
+    <message>
+        <source>(0c-254c)</source>
+        <translation>(0s-254s)</translation>
+    </message>
+    <message>
+        <source>Режим дисплея</source>
+        <translation>Display mode</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Раздел-буква</source>
+        <translation>Partition-letter</translation>
+    </message>
+    <message>
+        <source>Раздел-символ</source>
+        <translation>Partition-symbol</translation>
+    </message>
+</context>
+<context>
+    <name>TRPartitionsStateMemPage</name>
+    <message>
+        <source>Запоминать состояние всех разделов</source>
+        <translation>Remember the state of all partitions</translation>
+    </message>
+</context>
+<context>
+    <name>TRPowerManagmentPage</name>
+    <message>
+        <source>МИП/Внеш.ИП</source>
+        <translation>PSM/Ext. PSU</translation>
+    </message>
+    <message>
+        <source>Внешний ИП</source>
+        <translation>External PSU</translation>
+    </message>
+    <message>
+        <source>МИП</source>
+        <translation>PSM</translation>
+    </message>
+    <message>
+        <source>Сеть: порог восстановления, В</source>
+        <translation>Mains: restore threshold, V</translation>
+    </message>
+    <message>
+        <source>Сеть: порог неисправности, В</source>
+        <translation>Mains: fault threshold, V</translation>
+    </message>
+    <message>
+        <source>Задержка события перехода на резерв, мин</source>
+        <translation>Delay of the switch-to-battery event, min</translation>
+    </message>
+    <message>
+        <source>Аккумулятор: порог восстановления, В</source>
+        <translation>Battery: restore threshold, V</translation>
+    </message>
+    <message>
+        <source>Аккумулятор: порог неисправности, В</source>
+        <translation>Battery: fault threshold, V</translation>
+    </message>
+</context>
+<context>
+    <name>TRQvMainSettingsPage</name>
+    <message>
+        <source>Пароль администратора</source>
+        <translation>Administrator password</translation>
+    </message>
+    <message>
+        <source>Пароль инженера</source>
+        <translation>Engineer password</translation>
+    </message>
+    <message>
+        <source>Сброс пароля инженера</source>
+        <translation>Engineer password reset</translation>
+    </message>
+    <message>
+        <source>Разрешен</source>
+        <translation>Allowed</translation>
+    </message>
+    <message>
+        <source>Запрещен</source>
+        <translation>Forbidden</translation>
+    </message>
+    <message>
+        <source>Скорость обмена с приборами</source>
+        <translation>Exchange speed with devices</translation>
+    </message>
+    <message>
+        <source>Встроенный звук</source>
+        <translation>Built-in sounder</translation>
+    </message>
+    <message>
+        <source>Включен</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выключен</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Только тревога</source>
+        <translation>Alarm only</translation>
+    </message>
+    <message>
+        <source>Подсветка индикатора</source>
+        <translation>Display backlight</translation>
+    </message>
+    <message>
+        <source>Включена</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Выключена</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Автомат.</source>
+        <translation>Automatic</translation>
+    </message>
+</context>
+<context>
+    <name>TRQvNoticeStatusPage</name>
+    <message>
+        <source>Вскрытие пульт :</source>
+        <translation>Panel tamper:</translation>
+    </message>
+    <message>
+        <source>Вскрытие РПД:</source>
+        <translation>Transmitter tamper:</translation>
+    </message>
+    <message>
+        <source>Вскрытие РПУ:</source>
+        <translation>Receiver tamper:</translation>
+    </message>
+    <message>
+        <source>Нет связи с  РПД:</source>
+        <translation>No link with transmitter:</translation>
+    </message>
+    <message>
+        <source>Блокирование РК:</source>
+        <translation>Radio channel jamming:</translation>
+    </message>
+    <message>
+        <source>Нет связи с  РПУ:</source>
+        <translation>No link with receiver:</translation>
+    </message>
+    <message>
+        <source>Нет связи с МР:</source>
+        <translation>No link with relay module:</translation>
+    </message>
+    <message>
+        <source>Статус  извещений</source>
+        <translation>Notice status</translation>
+    </message>
+    <message>
+        <source>неисправность</source>
+        <translation>fault</translation>
+    </message>
+    <message>
+        <source>тревога</source>
+        <translation>alarm</translation>
+    </message>
+</context>
+<context>
+    <name>TRSpecSettingsPage</name>
+    <message>
+        <source>Выкл.</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Вкл.</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Телефонный коммуникатор</source>
+        <translation>Telephone communicator</translation>
+    </message>
+    <message>
+        <source>(PSTN Модем)</source>
+        <translation>(PSTN modem)</translation>
+    </message>
+    <message>
+        <source>GSM коммуникатор</source>
+        <translation>GSM communicator</translation>
+    </message>
+    <message>
+        <source>Пульт контроля и управления</source>
+        <translation>Control keypad</translation>
+    </message>
+    <message>
+        <source>Включить расширенный протокол LIN для РПУ:</source>
+        <translation>Extended LIN protocol for receivers:</translation>
+    </message>
+    <message>
+        <source>РПУ %1</source>
+        <translation>Receiver %1</translation>
+    </message>
+    <message>
+        <source>Очистить журнал событий</source>
+        <translation>Clear the event log</translation>
+    </message>
+</context>
+<context>
+    <name>TRVoiceModulePage</name>
+    <message>
+        <source>Тревога</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Пожар</source>
+        <translation>Fire</translation>
+    </message>
+    <message>
+        <source>Пожарная опасность</source>
+        <translation>Fire danger</translation>
+    </message>
+    <message>
+        <source>Взят/Снят</source>
+        <translation>Armed/Disarmed</translation>
+    </message>
+    <message>
+        <source>Тревога - неисправность в системе</source>
+        <translation>Alarm - system fault</translation>
+    </message>
+    <message>
+        <source>Тревога - неисправность в разделе</source>
+        <translation>Alarm - partition fault</translation>
+    </message>
+    <message>
+        <source>Неисправность в системе</source>
+        <translation>System fault</translation>
+    </message>
+    <message>
+        <source>Неисправность в разделе</source>
+        <translation>Partition fault</translation>
+    </message>
+    <message>
+        <source>Неисправность питания извещателя</source>
+        <translation>Detector power fault</translation>
+    </message>
+    <message>
+        <source>Восстановление неисправности системы</source>
+        <translation>System fault restored</translation>
+    </message>
+    <message>
+        <source>Восстановление неисправности раздела</source>
+        <translation>Partition fault restored</translation>
+    </message>
+    <message>
+        <source>Раздел не готов</source>
+        <translation>Partition not ready</translation>
+    </message>
+    <message>
+        <source>Голосовой модуль включен</source>
+        <translation>Voice module on</translation>
+    </message>
+    <message>
+        <source>Громкость:</source>
+        <translation>Volume:</translation>
+    </message>
+    <message>
+        <source>Автонапоминания</source>
+        <translation>Auto-reminders</translation>
+    </message>
+    <message>
+        <source>Метка 1:</source>
+        <translation>Mark 1:</translation>
+    </message>
+    <message>
+        <source>Метка 2:</source>
+        <translation>Mark 2:</translation>
+    </message>
+    <message>
+        <source>Интервал тишины</source>
+        <translation>Silence interval</translation>
+    </message>
+    <message>
+        <source>Начало:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Конец:</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>Напоминание после снятия</source>
+        <translation>Reminder after disarming</translation>
+    </message>
+    <message>
+        <source>Воспроизводимые сообщения</source>
+        <translation>Messages played</translation>
+    </message>
+    <message>
+        <source>Напоминания</source>
+        <translation>Reminders</translation>
     </message>
 </context>
 <context>
