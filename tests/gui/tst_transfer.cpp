@@ -8,7 +8,10 @@
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "connection/ConnectionControl.h"
+#include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
+#include "editor/SettingsPage.h"
+#include "editor/pages/RadioGroup.h"
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
 #include "messages/Mui.h"
@@ -26,6 +29,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -101,6 +108,7 @@ private:
     void ConnectSettings();
     void StartDemo(int system);
     void ChooseFile(const QString& path, int filter);
+    void SelectPage(const QString& pageName);
 
     TFakeClock m_clock;
     QTemporaryDir m_dir;
@@ -172,6 +180,17 @@ void TestTransfer::ChooseFile(const QString& path, int filter)
     });
 }
 
+void TestTransfer::SelectPage(const QString& pageName)
+{
+    const int index = m_form->Navigator->PageNames().indexOf(pageName);
+    QVERIFY2(index >= 0, qPrintable(pageName));
+    QTreeWidgetItemIterator it(m_form->DevSettingsTV);
+    for (int i = 0; i < index; ++i)
+        ++it;
+    m_form->DevSettingsTV->setCurrentItem(*it);
+    QCOMPARE(m_form->Pages->Active()->PageName(), pageName);
+}
+
 void TestTransfer::writeThenReadBackOnFreshConnection()
 {
     auto device = MakeSimulator("QVM-M-e-9");
@@ -183,20 +202,26 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
     QVERIFY(m_form->MenuWriteAction->isEnabled());
     QVERIFY(!m_form->DemoConfiguration);
 
-    TSarvoMemoryMap& map = *m_connection->CurrentMap();
-    const std::vector<uint8_t> password{'4', '3', '2', '1', 0xFF, 0xFF};
-    map["user_pw"].StoreValue(password);
-    map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 42});
+    // The installer changes the user password and the built-in sounder on the page.
+    SelectPage(QStringLiteral("RMainSettingsTS"));
+    TSettingsPage* page = m_form->Pages->Active();
+    page->findChild<QLineEdit*>(QStringLiteral("UserPwdEdit"))->setText(QStringLiteral("4321"));
+    page->findChild<TRadioGroup*>(QStringLiteral("InternalSoundRG"))->Button(2)->click();
+    page->findChild<QSpinBox*>(QStringLiteral("Timesound"))->setValue(42);
     m_form->MenuWriteAction->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(28));
-    QVERIFY(!map.AnyModified());
+    QVERIFY(!m_connection->CurrentMap()->AnyModified());
 
     MakeWindow(device);
     ConnectSettings();
     const TSarvoMemoryMap& reread = *m_connection->CurrentMap();
-    QCOMPARE(Bytes(reread, "user_pw"), password);
+    QCOMPARE(Bytes(reread, "user_pw"), (std::vector<uint8_t>{'4', '3', '2', '1', 0xFF, 0xFF}));
     QCOMPARE(Bytes(reread, "internal_sound"), (std::vector<uint8_t>{2, 42}));
+    SelectPage(QStringLiteral("RMainSettingsTS"));
+    page = m_form->Pages->Active();
+    QCOMPARE(page->findChild<QLineEdit*>(QStringLiteral("UserPwdEdit"))->text(), QStringLiteral("4321"));
+    QCOMPARE(page->findChild<QSpinBox*>(QStringLiteral("Timesound"))->value(), 42);
 
     // An explicit read informs with a box.
     m_boxes->Clear();
