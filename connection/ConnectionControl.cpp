@@ -9,7 +9,10 @@
 #include "configmodel/SarvoMemoryMap.h"
 #include "link/DeviceIdentity.h"
 #include "link/AtmUsbPipe.h"
+#include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
+#include "editor/pages/RChangeSoftPage.h"
+#include "link/LinkType.h"
 #include "link/Port.h"
 #include "link/SarvoDevice.h"
 #include "link/SystemClock.h"
@@ -22,7 +25,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include "ui/CategoryPanelGroup.h"
 #include <QProgressBar>
@@ -75,6 +81,7 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
             MenuConnectActionExecute();
         });
     form->DisconnectHook = [this] { MenuDisconnectActionExecute(); };
+    form->FirmwareAreaOpenedHook = [this] { ListAllFirmware(); };
     form->CurrentMapSource = [this] { return m_map.get(); };
     form->ClearEventLogHook = [this] { return ClearEventLog(); };
     m_transfer = new TSettingsTransfer(form, this);
@@ -262,7 +269,15 @@ void TConnectionControl::ConnectFirmware()
         return;
     }
     ShowConnected(true);
-    ReportStatus(1, DeviceLine(m_device->Descriptor()));
+    const TDeviceDescriptor& d = m_device->Descriptor();
+    ReportStatus(1, DeviceLine(d));
+    if (TRChangeSoftPage* page = FirmwarePage()) {
+        const QString dash = QStringLiteral("-");
+        page->AddDeviceLine({Msg(TDeviceIdentity::DeviceNameMessage(d)), dash,
+                             QString::fromStdString(TDeviceIdentity::FirmwareVersionText(d)), dash, dash});
+        page->ClearFileList();
+        ListFirmwareFor(TRChangeSoftPage::PatternsForDevice(d.DeviceCode));
+    }
     ReportStatus(0, Msg(24));
     m_form->WriteFirmwareAction->setEnabled(true);
 }
@@ -291,9 +306,77 @@ void TConnectionControl::ConnectModule()
         return;
     }
     ShowConnected(true);
+    ShowModule(static_cast<uint8_t>(subMode));
     m_form->DConnectBM->menuAction()->setVisible(false);
     ReportStatus(0, Msg(24));
     m_form->WriteFirmwareAction->setEnabled(true);
+}
+
+TRChangeSoftPage* TConnectionControl::FirmwarePage() const
+{
+    return qobject_cast<TRChangeSoftPage*>(m_form->Pages->Find(QStringLiteral("RChangeSoftTS")));
+}
+
+QString TConnectionControl::FirmwareFolder() const
+{
+    QString folder = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->FirmwarePath->text() : QString();
+    if (folder.isEmpty())
+        folder = QStringLiteral("base");
+    return QDir::isRelativePath(folder) ? m_form->ProgramFolder() + folder : folder;
+}
+
+void TConnectionControl::ListFirmwareFor(const QStringList& patterns)
+{
+    TRChangeSoftPage* page = FirmwarePage();
+    if (!page)
+        return;
+    TFirmwareFile::TConnectedDevice device;
+    device.Descriptor = m_device->Descriptor();
+    device.Extended = m_device->IsExtended();
+    device.ModuleLink = m_device->LinkType() == SarvoLink::kModule || m_device->LinkType() == SarvoLink::kShortDevice;
+    device.SubMode = m_device->ModuleSubMode();
+    for (const QString& pattern : patterns)
+        page->ListFirmwareFiles(FirmwareFolder(), pattern, &device);
+}
+
+void TConnectionControl::ShowModule(uint8_t subMode)
+{
+    TRChangeSoftPage* page = FirmwarePage();
+    if (!page)
+        return;
+    page->ClearFileList();
+    page->ClearDeviceInfo();
+    const TDeviceDescriptor& d = m_device->Descriptor();
+    const QString dash = QStringLiteral("-");
+    if (d.DeviceCode == 18) {
+        page->AddDeviceLine({dash, Msg(152), dash, dash, dash});
+        ListFirmwareFor({QStringLiteral("qvm-rpu*.tsk")});
+    } else if (d.DeviceCode == 26 && subMode == 1) {
+        const int extra = d.Minor <= 3 ? 154 + d.Minor : 158;
+        page->AddDeviceLine({dash, Msg(153), QString::number(d.Major), QString::number(d.Build), Msg(extra)});
+        ListFirmwareFor({QStringLiteral("370*.bin")});
+    } else if (d.DeviceCode == 26) {
+        page->AddDeviceLine({dash, Msg(159), dash, dash, dash});
+        ListFirmwareFor({QStringLiteral("370*.tsk")});
+    } else {
+        page->AddDeviceLine({dash, Msg(23), dash, dash, dash});
+    }
+}
+
+void TConnectionControl::ListAllFirmware()
+{
+    // Opening a firmware area shows the files at hand when the settings ask for it.
+    TRChangeSoftPage* page = FirmwarePage();
+    if (!page || !m_form->AppSettingsForm() || !m_form->AppSettingsForm()->ShowAllSoftChB->isChecked())
+        return;
+    if (m_form->WorkArea == WorkAreaDeviceFirmware && m_form->MenuDemoAction->isChecked()) {
+        for (const char* pattern : {"305*.tsk", "*mro*.tsk", "qvm-rpu*.tsk", "*veld*.tsk"})
+            page->ListFirmwareFiles(FirmwareFolder(), QString::fromLatin1(pattern));
+    } else if (m_form->WorkArea == WorkAreaModuleFirmware) {
+        page->ClearFileList();
+        for (const char* pattern : {"370*.*", "qvm-rpu*.tsk"})
+            page->ListFirmwareFiles(FirmwareFolder(), QString::fromLatin1(pattern));
+    }
 }
 
 bool TConnectionControl::PickMapFor(const TDeviceDescriptor& descriptor)
@@ -350,6 +433,8 @@ void TConnectionControl::MenuDisconnectActionExecute()
     if (area == 2)
         m_form->DConnectBM->menuAction()->setVisible(true);
     DisableTransfers();
+    if (TRChangeSoftPage* page = FirmwarePage())
+        page->ClearDeviceInfo();
     const bool was = m_device->IsConnected();
     m_device->Disconnect(false);
     if (m_port)

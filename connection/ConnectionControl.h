@@ -3,6 +3,7 @@
 #include "link/DeviceDescriptor.h"
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,7 @@ class TPort;
 class TSarvoDevice;
 class TClock;
 class TZDevSettingsForm;
+class TRChangeSoftPage;
 class TSettingsTransfer;
 class TConfigurationFileActions;
 namespace SarvoMap {
@@ -51,6 +53,8 @@ public:
     // While an exchange runs nothing may start a second one: actions and categories
     // are disabled and the cursor shows the hourglass.
     void SetBusy(bool busy);
+    // Lists the firmware files at hand on entering a firmware area ("ShowAllSoft").
+    void ListAllFirmware();
     bool Busy() const { return m_busy; }
     // Replaces the current map (a file or a Demo configuration).
     void SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile);
@@ -74,6 +78,10 @@ private:
     bool OpenPort(int& count);
     void ShowConnected(bool connected);
     void ShowConnectAction();
+    TRChangeSoftPage* FirmwarePage() const;
+    QString FirmwareFolder() const;
+    void ListFirmwareFor(const QStringList& patterns);
+    void ShowModule(uint8_t subMode);
     void DisableTransfers();
     void ReportStatus(int panel, const QString& text);
     void ConnectSettings();

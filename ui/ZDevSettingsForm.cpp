@@ -136,10 +136,10 @@ void TZDevSettingsForm::LinkLabelClick(const QString& link)
         ShowHelpFile(Navigator->HelpPagePath(page));
         if (TSettingsPage* p = Pages->Find(page); p && p->HasLoad())
             p->PageLoad(this);
-    } else if (link == QLatin1String("#firmware")) {
-        SetWorkArea(1);
-    } else if (link == QLatin1String("#modulefirmware")) {
-        SetWorkArea(2);
+    } else if (link == QLatin1String("#firmware") || link == QLatin1String("#modulefirmware")) {
+        SetWorkArea(link == QLatin1String("#firmware") ? 1 : 2);
+        if (FirmwareAreaOpenedHook)
+            FirmwareAreaOpenedHook();
     } else if (link == QLatin1String("#backupcreate") || link == QLatin1String("#backuprestore")) {
         Navigator->ShowPage(QStringLiteral("RBackupWizardTS"));
     }

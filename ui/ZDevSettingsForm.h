@@ -123,6 +123,8 @@ public:
     bool PageEdited = false;
     bool DemoConfiguration = false;
 
+    // Runs after a firmware link opened its area (lists the files at hand).
+    std::function<void()> FirmwareAreaOpenedHook;
     // Runs when a category is entered: ends an open connection (set by the connection control).
     std::function<void()> DisconnectHook;
     // Starts the Demo timer or the Online connection on entering the settings area.

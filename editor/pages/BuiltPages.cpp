@@ -2,6 +2,7 @@
 
 #include "editor/PageRegistry.h"
 #include "editor/pages/RBellSettingsPage.h"
+#include "editor/pages/RChangeSoftPage.h"
 #include "editor/pages/RDisplayFilterPage.h"
 #include "editor/pages/RMainSettingsPage.h"
 #include "editor/pages/RPartitionsStateMemPage.h"
@@ -22,4 +23,5 @@ void RegisterBuiltPages()
     RegisterPageFactoryIfAbsent(QStringLiteral("RPartitionsStateMemTS"), [] { return new TRPartitionsStateMemPage; });
     RegisterPageFactoryIfAbsent(QStringLiteral("RQvMainSettingsTS"), [] { return new TRQvMainSettingsPage; });
     RegisterPageFactoryIfAbsent(QStringLiteral("RQvNoticeStatusTS"), [] { return new TRQvNoticeStatusPage; });
+    RegisterPageFactoryIfAbsent(QStringLiteral("RChangeSoftTS"), [] { return new TRChangeSoftPage; });
 }

@@ -11,7 +11,9 @@
 #include "link/Port.h"
 #include "link/SarvoDevice.h"
 #include "messages/Mui.h"
+#include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
+#include "editor/pages/RChangeSoftPage.h"
 #include "shell/AppSettingsForm.h"
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
@@ -20,6 +22,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
@@ -71,6 +77,8 @@ private slots:
     void noDeviceOrTwoDevicesFallBackToDemo_data();
     void noDeviceOrTwoDevicesFallBackToDemo();
     void unplugWarnsOnceAndSendsNothing();
+    void firmwareConnectShowsDeviceAndFittingFiles();
+    void moduleConnectShowsWordBankAndItsFiles();
 
 private:
     void MakeWindow(TConnectionControl::TPortFactory factory);
@@ -206,6 +214,86 @@ void TestConnection::unplugWarnsOnceAndSendsNothing()
     QCOMPARE(m_boxes->Shown().first(), QString::fromStdString(Mui::MessageText(25)));
     QVERIFY(!m_connection->Device().IsConnected());
     QVERIFY(m_form->MenuConnectAction->isVisible());
+}
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// An extended firmware image for a panel of the given major version.
+QByteArray PanelImage(char major)
+{
+    return QByteArray("\x31\x01\x65\x44", 4) + QByteArray(1, major) + QByteArray("\x09\x04\x00\x01\x02", 5);
+}
+
+TRChangeSoftPage* FirmwarePage(TZDevSettingsForm* form)
+{
+    return qobject_cast<TRChangeSoftPage*>(form->Pages->Find(QStringLiteral("RChangeSoftTS")));
+}
+
+QStringList Column(QTreeWidget* list, int column)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(column);
+    texts.sort();
+    return texts;
+}
+
+} // namespace
+
+void TestConnection::firmwareConnectShowsDeviceAndFittingFiles()
+{
+    QTemporaryDir folder;
+    WriteFile(folder.filePath(QStringLiteral("305_e_1_9_5.tsk")), PanelImage(1));
+    WriteFile(folder.filePath(QStringLiteral("305_e_3_13_4.tsk")), PanelImage(3));
+    WriteFile(folder.filePath(QStringLiteral("qvm-rpu_10_4.tsk")), QByteArray("\x12\x00\x00\x64\x0a\x04\x00", 7));
+    std::string error;
+    MakeWindow(PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error));
+    m_settings->FirmwarePath->setText(folder.path());
+    m_form->SetWorkArea(1);
+    m_connection->MenuConnectActionExecute();
+    TRChangeSoftPage* page = FirmwarePage(m_form.get());
+    QVERIFY(page);
+    QCOMPARE(page->DeviceInfo()->topLevelItemCount(), 1);
+    QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(0), QString::fromStdString(Mui::MessageText(20)));
+    QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(2), QStringLiteral("ev1.9.4"));
+    QCOMPARE(Column(page->FileList(), 1), QStringList{QStringLiteral("305_e_1_9_5.tsk")});
+    QVERIFY(m_form->WriteFirmwareAction->isEnabled());
+    m_connection->MenuDisconnectActionExecute();
+    QCOMPARE(page->DeviceInfo()->topLevelItemCount(), 0);
+    QVERIFY(!m_form->WriteFirmwareAction->isEnabled());
+}
+
+void TestConnection::moduleConnectShowsWordBankAndItsFiles()
+{
+    QTemporaryDir folder;
+    WriteFile(folder.filePath(QStringLiteral("370_bank_1_2.bin")), QByteArray("RIFF\x10\x00\x00\x00", 8));
+    WriteFile(folder.filePath(QStringLiteral("370_voice.tsk")), QByteArray("\x55\x55\x1a\x15", 4));
+    std::string error;
+    MakeWindow(PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error));
+    m_settings->FirmwarePath->setText(folder.path());
+    m_form->SetWorkArea(2);
+    // Without a module chosen nothing is connected.
+    m_connection->MenuConnectActionExecute();
+    QCOMPARE(m_form->StatusPanel(0)->text(), QString::fromStdString(Mui::MessageText(7)));
+    QVERIFY(!m_connection->Device().IsConnected());
+
+    m_form->MenuConnectAction->setData(2); // the word bank of the voice module
+    m_connection->MenuConnectActionExecute();
+    QVERIFY(m_connection->Device().IsConnected());
+    TRChangeSoftPage* page = FirmwarePage(m_form.get());
+    QCOMPARE(page->DeviceInfo()->topLevelItemCount(), 1);
+    QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(1), QString::fromStdString(Mui::MessageText(153)));
+    QCOMPARE(Column(page->FileList(), 1), QStringList{QStringLiteral("370_bank_1_2.bin")});
+    QCOMPARE(Column(page->FileList(), 2), QStringList{QStringLiteral("1.2")});
+    QVERIFY(!m_form->DConnectBM->menuAction()->isVisible());
+    QCOMPARE(m_form->MenuConnectAction->data().toInt(), 0);
 }
 
 int main(int argc, char* argv[])

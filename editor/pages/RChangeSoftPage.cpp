@@ -1,0 +1,122 @@
+#include "editor/pages/RChangeSoftPage.h"
+
+#include "link/DeviceIdentity.h"
+#include "messages/Mui.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Msg(int number)
+{
+    return QString::fromStdString(Mui::MessageText(number));
+}
+
+// Device name of a firmware file: the voice module and its word bank by kind, any
+// other file by the device its descriptor names.
+QString FileDeviceName(const QString& path)
+{
+    const std::filesystem::path file = path.toStdString();
+    const TFirmwareFile::THead head = TFirmwareFile::ReadHead(file);
+    if (head.Kind == TFirmwareFile::TKind::WordBank)
+        return Msg(153);
+    if (head.Kind == TFirmwareFile::TKind::Classic && head.Bytes[2] == 26)
+        return Msg(159);
+    const TDeviceDescriptor d = TFirmwareFile::DescriptorOf(TFirmwareFile::FileDescriptor(file));
+    return Msg(TDeviceIdentity::DeviceNameMessage(d));
+}
+
+QTreeWidget* NewList(const QString& name, const QStringList& columns, QWidget* parent)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(columns);
+    list->setAllColumnsShowFocus(true);
+    return list;
+}
+
+} // namespace
+
+TRChangeSoftPage::TRChangeSoftPage() : TSettingsPage(QStringLiteral("RChangeSoftTS"))
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("TRChangeSoftPage", text); };
+    m_deviceInfo = NewList(QStringLiteral("FW_DeviceInfo"),
+                           {tr("Тип прибора"), tr("Тип встроенного модуля"), tr("Версия ПО"), tr("Версия банка слов"),
+                            tr("Дополнительная информация")},
+                           GroupBox());
+    m_deviceInfo->setMaximumHeight(90);
+    m_fileList = NewList(QStringLiteral("FW_List"),
+                         {tr("Тип прибора"), tr("Имя файла"), tr("Версия ПО"), tr("Размер (байт)"), tr("Дата создания"),
+                          tr("Путь")},
+                         GroupBox());
+    m_fileList->setSortingEnabled(true);
+    m_fileList->sortByColumn(1, Qt::AscendingOrder);
+    Body()->addWidget(m_deviceInfo);
+    Body()->addWidget(m_fileList, 1);
+    WatchFocus(m_deviceInfo);
+    WatchFocus(m_fileList);
+}
+
+void TRChangeSoftPage::AddDeviceLine(const QStringList& columns)
+{
+    new QTreeWidgetItem(m_deviceInfo, columns);
+}
+
+void TRChangeSoftPage::ClearDeviceInfo()
+{
+    m_deviceInfo->clear();
+}
+
+void TRChangeSoftPage::ClearFileList()
+{
+    m_fileList->clear();
+}
+
+void TRChangeSoftPage::AddFirmwareFile(const QString& path)
+{
+    const QFileInfo info(path);
+    QString folder = QDir::toNativeSeparators(info.absolutePath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    new QTreeWidgetItem(m_fileList,
+                        {FileDeviceName(path), info.fileName(),
+                         QString::fromStdString(TFirmwareFile::VersionText(path.toStdString())),
+                         QString::number(info.size()),
+                         QLocale().toString(info.lastModified(), QLocale::ShortFormat), folder});
+}
+
+void TRChangeSoftPage::ListFirmwareFiles(const QString& folder, const QString& pattern,
+                                         const TFirmwareFile::TConnectedDevice* device)
+{
+    for (const std::filesystem::path& file : TFirmwareFile::List(folder.toStdString(), pattern.toStdString()))
+        if (!device || TFirmwareFile::IsCompatible(*device, file))
+            AddFirmwareFile(QString::fromStdString(file.string()));
+}
+
+QStringList TRChangeSoftPage::PatternsForDevice(uint16_t deviceCode)
+{
+    switch (deviceCode) {
+    case 305: return {QStringLiteral("305*.tsk"), QStringLiteral("306*.tsk"), QStringLiteral("307*.tsk")};
+    case 307: return {QStringLiteral("307*.tsk")};
+    case 18: return {QStringLiteral("qvm-rpu*.tsk"), QStringLiteral("*mro*.tsk"), QStringLiteral("*veld*.tsk")};
+    default: return {};
+    }
+}
+
+void TRChangeSoftPage::resizeEvent(QResizeEvent* event)
+{
+    TSettingsPage::resizeEvent(event);
+    // The folder columns take what the fixed columns leave.
+    m_fileList->setColumnWidth(5, std::max(60, m_fileList->width() - 518));
+    m_deviceInfo->setColumnWidth(4, std::max(60, m_deviceInfo->width() - 435));
+}
