@@ -23,6 +23,10 @@ public:
     virtual void PageLoad(TZDevSettingsForm* form) { Q_UNUSED(form); }
     virtual void PageStore(TZDevSettingsForm* form) { Q_UNUSED(form); }
 
+    // One-time set-up of fixed lists and grids that do not depend on a configuration;
+    // run when the window is created and after the program settings were confirmed.
+    virtual void InitialisePage() {}
+
     // Adds a plain text under the group box (pages without operations).
     void SetNotice(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "ui/ZDevSettingsForm.h"
 
 #include "editor/BuiltPages.h"
+#include "editor/CheckListBox.h"
 
 #include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
@@ -63,6 +64,7 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     OnlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
     OnlineTimer->setSingleShot(true);
     OnlineTimer->setInterval(500);
+    InitialisePages();
     Navigator->ShowPage(QStringLiteral("InWorkTS"));
     SetWorkArea(0);
     ShowHelpPage(QStringLiteral("null.htm"));
@@ -412,9 +414,24 @@ void TZDevSettingsForm::ShowHelpActionExecute()
     QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help/") + name));
 }
 
+void TZDevSettingsForm::InitialisePages()
+{
+    CaptionFormat = QString::fromStdString(Mui::MessageText(1));
+    PartitionPropertyNames = QString::fromStdString(Mui::MessageText(275)).split(QLatin1Char('/'));
+    for (const QString& name : Pages->Names())
+        Pages->Find(name)->InitialisePage();
+    const QString hint = QString::fromStdString(Mui::MessageText(415));
+    for (TCheckListBox* list : findChildren<TCheckListBox*>())
+        list->setToolTip(hint);
+}
+
 void TZDevSettingsForm::AppSettingsActionExecute()
 {
-    if (!m_settings || m_settings->exec() != QDialog::Accepted)
+    if (!m_settings)
+        return;
+    const int answer = m_settings->exec();
+    InitialisePages();
+    if (answer != QDialog::Accepted)
         return;
     if (m_settings->DefaultModeCmB->currentIndex() == 0)
         MenuDemoAction->setChecked(true);

@@ -85,6 +85,14 @@ public:
     TSettingsNavigator* Navigator = nullptr;
     int WorkArea = 0;
 
+    // Fixed lists of the pages, the caption format and the partition property names,
+    // and the hint of every check list; again after the program settings dialog.
+    void InitialisePages();
+    // Message 1: "<device name> <firmware version>" for the caption and status bar.
+    QString CaptionFormat;
+    // The names of the partition properties (message 275 split at "/").
+    QStringList PartitionPropertyNames;
+
     // Switches the actions, menus, page and help of a work area.
     void SetWorkArea(int area);
     // Link labels of the category panels.

@@ -6,6 +6,7 @@
 
 #include "link/DeviceIdentity.h"
 #include "editor/PageRegistry.h"
+#include "editor/CheckListBox.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
 #include "messages/Mui.h"
@@ -73,6 +74,8 @@ private slots:
     void deviceTypes_data();
     void deviceTypes();
     void everyPageExists();
+    void checkListPopupSkipsDisabledItems();
+    void initialisePagesHintsEveryCheckList();
 
 private:
     QTemporaryDir m_dir;
@@ -242,6 +245,48 @@ void TestNavigation::everyPageExists()
         for (const QString& page : m_form->Navigator->PageNames())
             QVERIFY2(m_form->Pages->Find(page), qPrintable(section + QStringLiteral(": ") + page));
     }
+}
+
+void TestNavigation::checkListPopupSkipsDisabledItems()
+{
+    TCheckListBox list;
+    for (int i = 0; i < 4; ++i)
+        list.AddCheckItem(QString::number(i), i % 2 == 0);
+    list.SetItemEnabled(0, false); // checked and disabled
+    list.SetItemEnabled(1, false); // unchecked and disabled
+    QList<int> changed;
+    connect(&list, &TCheckListBox::CheckChanged, &list, [&changed](int row) { changed << row; });
+    auto states = [&list] {
+        QString text;
+        for (int i = 0; i < list.count(); ++i)
+            text += list.IsChecked(i) ? QLatin1Char('x') : QLatin1Char('.');
+        return text;
+    };
+    list.InvertAll();
+    QCOMPARE(states(), QStringLiteral("x..x"));
+    list.CheckAll();
+    QCOMPARE(states(), QStringLiteral("x.xx"));
+    list.ClearAll();
+    QCOMPARE(states(), QStringLiteral("x..."));
+    QCOMPARE(changed, (QList<int>{2, 3, 2, 2, 3}));
+}
+
+void TestNavigation::initialisePagesHintsEveryCheckList()
+{
+    m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
+    m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
+    const QList<TCheckListBox*> lists = m_form->findChildren<TCheckListBox*>();
+    QVERIFY(!lists.isEmpty());
+    for (TCheckListBox* list : lists)
+        QCOMPARE(list->toolTip(), QString::fromStdString(Mui::MessageText(415)));
+    QVERIFY(m_form->PartitionPropertyNames.size() > 1);
+    QCOMPARE(m_form->CaptionFormat, QString::fromStdString(Mui::MessageText(1)));
+    // A popup change on a page's list marks the page as edited.
+    TCheckListBox* filter = m_form->findChild<TCheckListBox*>(QStringLiteral("DisplayFilterList"));
+    QVERIFY(filter);
+    m_form->PageEdited = false;
+    filter->InvertAll();
+    QVERIFY(m_form->PageEdited);
 }
 
 int main(int argc, char* argv[])
