@@ -102,6 +102,7 @@ private slots:
     void brokenFileLeavesConfiguration();
     void sixteenPartitionFileConvertsIntoConnectedPanel();
     void compatibleFileListsChangesAndCanBeDeclined();
+    void openingUnbindsKeysOfTransmitters();
 
 private:
     void MakeWindow(std::shared_ptr<TSimDevice> device);
@@ -454,6 +455,40 @@ void TestTransfer::compatibleFileListsChangesAndCanBeDeclined()
     m_boxes->Clear();
     m_form->FileOpenAction->trigger();
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 55}));
+}
+
+void TestTransfer::openingUnbindsKeysOfTransmitters()
+{
+    // A file of an "e" panel in which transmitters 1 and 2 are bound to keys 3 and 7.
+    auto source = OpenDefinition("305_e_1_9_4.xml");
+    auto& keys = (*source)["tm_keys"];
+    const int stride = keys.Size() / 96;
+    std::vector<uint8_t> keyBytes(keys.CurrentValue().begin(), keys.CurrentValue().end());
+    for (int k : {3, 7})
+        for (int i = 0; i < 6; ++i)
+            keyBytes[(k - 1) * stride + i] = static_cast<uint8_t>(0x10 * k + i);
+    keys.StoreValue(keyBytes);
+    std::vector<uint8_t> bindings((*source)["rpd_tm_num"].Size(), 0);
+    bindings[0] = 3;
+    bindings[1] = 7;
+    (*source)["rpd_tm_num"].StoreValue(bindings);
+    (*source)["tm_keys_count"].StoreValue(std::vector<uint8_t>{2});
+    const QString path = m_dir.filePath(QStringLiteral("keys.rcfg"));
+    QVERIFY(source->SaveToFile(path.toStdString(), SarvoMap::TConfigFileFormat::Binary));
+
+    MakeWindow(MakeSimulator("QVM-M-e-9"));
+    StartDemo(0);
+    ChooseFile(path, 0);
+    m_form->FileOpenAction->setEnabled(true);
+    m_form->FileOpenAction->trigger();
+    QCOMPARE(m_boxes->Shown().size(), 1);
+    const QString warning = m_boxes->Shown().first();
+    QVERIFY2(warning.contains(QStringLiteral("3: 353433323130")), qPrintable(warning));
+    QVERIFY2(warning.contains(QStringLiteral("7: 757473727170")), qPrintable(warning));
+    const TSarvoMemoryMap& opened = *m_connection->CurrentMap();
+    QCOMPARE(Bytes(opened, "tm_keys_count"), std::vector<uint8_t>{0});
+    QCOMPARE(Bytes(opened, "rpd_tm_num")[0], uint8_t(0));
+    QCOMPARE(Bytes(opened, "tm_keys")[2 * stride], uint8_t(0xFF));
 }
 
 int main(int argc, char* argv[])
