@@ -19,9 +19,12 @@ class TConfigBlock final : public TConfigBlockBase {
   T Value;
 
   // Stores a whole record by the Modified convention.
+  // The Modified convention: a different record is copied and marks the block; an
+  // equal one leaves both value and flag (an earlier unsaved edit stays marked).
   void StoreRecord(const T& record) {
-    Modified = !(record == Value);
-    if (Modified) Value = record;
+    if (record == Value) return;
+    Value = record;
+    Modified = true;
   }
 
   std::span<std::uint8_t> ValueBytes() override { return {Value.Data(), sizeof(T)}; }

@@ -42,8 +42,11 @@ void TConfigBlockBase::StoreValue(std::span<const std::uint8_t> bytes) {
   const auto current = CurrentValue();
   if (bytes.size() < current.size())
     throw std::out_of_range("Block \"" + Name_ + "\": new value shorter than the block");
-  Modified = !std::equal(current.begin(), current.end(), bytes.begin());
-  if (Modified) std::copy_n(bytes.begin(), current.size(), current.begin());
+  // Storing the same bytes again must not clear the flag of an earlier, unsaved edit
+  // (leaving a page twice would otherwise lose it from the closing question).
+  if (std::equal(current.begin(), current.end(), bytes.begin())) return;
+  std::copy_n(bytes.begin(), current.size(), current.begin());
+  Modified = true;
 }
 
 }  // namespace SarvoMap

@@ -37,8 +37,9 @@ class TConfigBlockBase {
   // Copies `Size()` bytes of the current value to `destination` (nothing for an empty span).
   virtual void Store(std::span<std::uint8_t> destination) const;
 
-  // Stores `Size()` new bytes by the Modified convention: Modified becomes whether
-  // they differ from the current ones, and they are copied only when they differ.
+  // Stores `Size()` new bytes by the Modified convention: bytes that differ from the
+  // current ones are copied and set Modified; equal bytes change nothing (an earlier
+  // edit that was not saved yet stays marked).
   void StoreValue(std::span<const std::uint8_t> bytes);
   // The first `Size()` bytes of the current value.
   std::span<std::uint8_t> CurrentValue() { return ValueBytes().first(static_cast<std::size_t>(Size_)); }

@@ -124,6 +124,7 @@ void TConfigurationFileActions::FileSaveActionExecute()
     const auto format = static_cast<SarvoMap::TConfigFileFormat>(std::clamp(choice.Filter, 0, 2));
     SarvoMap::TSarvoMemoryMapImage& image = map->BuildImage();
     if (image.SaveToFile(Utf8(choice.Path), format, map)) {
+        map->SetModifiedAll(false); // saved: nothing is left to ask about on closing
         m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->maximum());
         m_form->SetStatusText(0, Msg(5));
     } else {
@@ -170,14 +171,15 @@ void TConfigurationFileActions::FileOpenActionExecute()
         return;
     }
     UnbindTransmitterKeys();
-    if (m_originalCaption.isEmpty())
-        m_originalCaption = m_form->windowTitle();
-    m_form->setWindowTitle(m_originalCaption + QStringLiteral(" - ")
-                           + QString::fromStdString(Mui::FormatMessage(
-                               324, {Utf8(DeviceName(fileDescriptor)), Utf8(VersionText(fileDescriptor))})));
+    m_form->SetCaptionSuffix(FileCaption(fileDescriptor));
     m_form->SetStatusText(0, Msg(9));
     m_form->Navigator->ReloadCurrentPage();
     m_form->MainProgressGauge->setValue(0);
+}
+
+QString TConfigurationFileActions::FileCaption(const TDeviceDescriptor& file)
+{
+    return QString::fromStdString(Mui::FormatMessage(324, {Utf8(DeviceName(file)), Utf8(VersionText(file))}));
 }
 
 bool TConfigurationFileActions::TakeOver(std::unique_ptr<TSarvoMemoryMap>& fileMap)

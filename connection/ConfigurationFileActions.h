@@ -5,6 +5,7 @@
 #include <memory>
 
 class TConnectionControl;
+struct TDeviceDescriptor;
 class TZDevSettingsForm;
 namespace SarvoMap {
 class TSarvoMemoryMap;
@@ -23,6 +24,8 @@ public:
 
     // The proposed name of a saved file: prefix + "_" + ddMMyyyy + "_".
     static QString ProposedFileName(const QString& devPrefix, const QDate& date);
+    // The caption suffix of an open file: message 324 with its device name and version.
+    static QString FileCaption(const TDeviceDescriptor& file);
 
 private:
     QString UserConfFolder() const;
@@ -37,5 +40,4 @@ private:
 
     TZDevSettingsForm* m_form;
     TConnectionControl* m_connection;
-    QString m_originalCaption;
 };

@@ -118,17 +118,28 @@ QString TConnectionControl::DeviceLine(const TDeviceDescriptor& d) const
 
 void TConnectionControl::SetBusy(bool busy)
 {
-    // While an exchange runs nothing may start a second one.
+    if (busy == m_busy)
+        return;
     m_busy = busy;
-    for (QAction* a : {m_form->MenuConnectAction, m_form->MenuDisconnectAction, m_form->MenuReadAction,
-                       m_form->MenuWriteAction, m_form->SetFactorySettingsAction, m_form->WriteFirmwareAction,
-                       m_form->ReadEventLogAction, m_form->FileOpenAction, m_form->FileSaveAction})
-        a->setEnabled(!busy && a->isVisible());
-    m_form->CategoryPanelGroup1->setEnabled(!busy);
-    if (busy)
+    // While an exchange runs nothing may start a second one; afterwards every action
+    // is as it was (the caller then enables what the exchange made available).
+    const QList<QAction*> actions{m_form->MenuConnectAction, m_form->MenuDisconnectAction, m_form->MenuReadAction,
+                                  m_form->MenuWriteAction,   m_form->SetFactorySettingsAction,
+                                  m_form->WriteFirmwareAction, m_form->ReadEventLogAction, m_form->FileOpenAction,
+                                  m_form->FileSaveAction};
+    if (busy) {
+        m_enabledBeforeBusy.clear();
+        for (QAction* a : actions) {
+            m_enabledBeforeBusy << a->isEnabled();
+            a->setEnabled(false);
+        }
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    } else {
+        for (int i = 0; i < actions.size() && i < m_enabledBeforeBusy.size(); ++i)
+            actions[i]->setEnabled(m_enabledBeforeBusy[i]);
         QApplication::restoreOverrideCursor();
+    }
+    m_form->CategoryPanelGroup1->setEnabled(!busy);
 }
 
 bool TConnectionControl::OpenPort(int& count)
@@ -239,12 +250,10 @@ void TConnectionControl::ConnectSettings()
     m_form->MenuWriteAction->setEnabled(false);
     if (QTreeWidgetItem* first = m_form->DevSettingsTV->topLevelItem(0))
         m_form->DevSettingsTV->setCurrentItem(first);
-    if (m_configOpen && m_map) {
-        SarvoMap::TSarvoDescriptor current;
-        SarvoMap::GetDescriptor(*m_map, current);
-        const TMapCatalogue catalogue(DataFolder().toStdString());
-        const bool compatible = catalogue.IsCompatibleMap(SarvoMap::FromIdentification(m_device->Descriptor()), current);
-        if (compatible) {
+    // A configuration from a file or the Demo default is the user's: ask before the
+    // device's replaces it.
+    if ((m_configOpen || m_form->DemoConfiguration) && m_map) {
+        if (FitsConnectedDevice(*m_map)) {
             AfterConnect(TMessageBoxes::Question(m_form, Msg(320)));
         } else if (TMessageBoxes::Question(m_form, Msg(321))) {
             AfterConnect(true);
@@ -406,7 +415,16 @@ void TConnectionControl::AfterConnect(bool read)
 {
     m_form->MenuReadAction->setEnabled(true);
     const TDeviceDescriptor descriptor = m_device->Descriptor();
-    if (descriptor.Major != 6 && !PickMapFor(descriptor)) {
+    // The configuration in memory stays when the user keeps it (no read) and comes
+    // back when the read fails, as long as it fits the device.
+    std::unique_ptr<TSarvoMemoryMap> previous;
+    const bool previousFromFile = m_configOpen;
+    if (m_map && FitsConnectedDevice(*m_map))
+        previous = std::move(m_map);
+    if (!read && previous) {
+        m_map = std::move(previous);
+        m_configOpen = previousFromFile;
+    } else if (descriptor.Major != 6 && !PickMapFor(descriptor)) {
         m_form->Navigator->BuildSettingsTree(QStringLiteral("NoDevice"));
         StartDemoTimer(3000);
         return;
@@ -416,11 +434,29 @@ void TConnectionControl::AfterConnect(bool read)
         m_form->InformAfterRead = false;
         m_form->MenuReadAction->trigger();
         m_form->InformAfterRead = true;
-        m_form->setWindowTitle(m_form->windowTitle().section(QStringLiteral(" ["), 0, 0));
+        if (m_transfer->LastReadSucceeded() || !previous) {
+            m_form->SetCaptionSuffix(QString());
+        } else {
+            m_map = std::move(previous);
+            m_configOpen = previousFromFile;
+        }
     }
     BuildTreeFor(descriptor);
     ReportStatus(1, DeviceLine(descriptor));
     ReportStatus(0, Msg(24));
+}
+
+bool TConnectionControl::FitsConnectedDevice(const TSarvoMemoryMap& map) const
+{
+    SarvoMap::TSarvoDescriptor current;
+    if (!SarvoMap::GetDescriptor(map, current))
+        return false;
+    try {
+        const TMapCatalogue catalogue(DataFolder().toStdString());
+        return catalogue.IsCompatibleMap(SarvoMap::FromIdentification(m_device->Descriptor()), current);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void TConnectionControl::MenuDisconnectActionExecute()
@@ -450,6 +486,7 @@ void TConnectionControl::DeviceRemoved()
     TMessageBoxes::Warning(m_form, TMessageBoxes::Text({25}));
     m_device->Disconnect(true); // the device is gone: nothing may be sent to it
     MenuDisconnectActionExecute();
+    emit ConnectionChanged(false);
 }
 
 void TConnectionControl::MenuDemoActionExecute()
@@ -573,7 +610,7 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
         m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
         m_form->DemoTimer->stop();
         BuildTreeFor(SarvoMap::ToIdentification(descriptor));
-        m_form->setWindowTitle(m_form->windowTitle() + QStringLiteral(" [") + path + QLatin1Char(']'));
+        m_form->SetCaptionSuffix(TConfigurationFileActions::FileCaption(SarvoMap::ToIdentification(descriptor)));
         return true;
     } catch (const std::exception&) {
         return false;

@@ -78,6 +78,8 @@ private:
     bool OpenPort(int& count);
     void ShowConnected(bool connected);
     void ShowConnectAction();
+    // The map's descriptor and the connected device's are compatible.
+    bool FitsConnectedDevice(const SarvoMap::TSarvoMemoryMap& map) const;
     TRChangeSoftPage* FirmwarePage() const;
     QString FirmwareFolder() const;
     void ListFirmwareFor(const QStringList& patterns);
@@ -103,5 +105,6 @@ private:
     TConfigurationFileActions* m_fileActions = nullptr;
     bool m_configOpen = false;
     bool m_busy = false;
+    QList<bool> m_enabledBeforeBusy;
     QString m_deviceType;
 };

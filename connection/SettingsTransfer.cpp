@@ -76,9 +76,11 @@ void TSettingsTransfer::MenuReadActionExecute()
     if (m_connection->Busy())
         return;
     BeginTransfer();
+    m_lastReadOk = false;
     if (IsSupported(m_connection->Device().Descriptor())) {
         m_form->SetStatusText(0, Msg(30));
-        if (ReadFromDevice()) {
+        m_lastReadOk = ReadFromDevice();
+        if (m_lastReadOk) {
             SetGaugeFull();
             m_form->SetStatusText(0, Msg(31));
             if (m_form->InformAfterRead)

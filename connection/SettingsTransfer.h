@@ -22,6 +22,8 @@ public:
     // Reading and the ordinary write act on receivers (18) and on panels (305) of
     // systems 1, 3 and 5 only.
     static bool IsSupported(const TDeviceDescriptor& descriptor);
+    // Whether the last read action brought the device's configuration into the map.
+    bool LastReadSucceeded() const { return m_lastReadOk; }
 
     // Re-reads the transmitter-removal page from the device after its backup ranges
     // were written (the radio-network work supplies it).
@@ -38,4 +40,5 @@ private:
 
     TZDevSettingsForm* m_form;
     TConnectionControl* m_connection;
+    bool m_lastReadOk = false;
 };

@@ -44,7 +44,7 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     : QMainWindow(parent), m_settings(settings), m_about(about), m_versionTag(versionTag)
 {
     setObjectName(QStringLiteral("ZDevSettingsForm"));
-    setWindowTitle(QStringLiteral("Kelmo-R"));
+    SetBaseCaption(QStringLiteral("Kelmo-R"));
     resize(800, 600);
     CreateActions();
     CreateMenus();
@@ -93,7 +93,7 @@ void TZDevSettingsForm::CategoryPanelExpand(TCategoryPanel* panel)
 {
     if (auto* box = Pages->Find(QStringLiteral("SelectSubMenuTS")))
         box->GroupBox()->setTitle(panel->Caption());
-    setWindowTitle(panel->Caption() + QStringLiteral(" - Kelmo-R"));
+    SetBaseCaption(panel->Caption() + QStringLiteral(" - Kelmo-R"));
     if (DisconnectHook)
         DisconnectHook();
     switch (panel->Tag()) {
@@ -412,6 +412,18 @@ void TZDevSettingsForm::ShowHelpActionExecute()
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help/") + name));
+}
+
+void TZDevSettingsForm::SetBaseCaption(const QString& caption)
+{
+    m_baseCaption = caption;
+    SetCaptionSuffix(m_captionSuffix);
+}
+
+void TZDevSettingsForm::SetCaptionSuffix(const QString& suffix)
+{
+    m_captionSuffix = suffix;
+    setWindowTitle(suffix.isEmpty() ? m_baseCaption : m_baseCaption + QStringLiteral(" - ") + suffix);
 }
 
 void TZDevSettingsForm::InitialisePages()

@@ -85,6 +85,12 @@ public:
     TSettingsNavigator* Navigator = nullptr;
     int WorkArea = 0;
 
+    // The window caption: the base (application or category) and, while a configuration
+    // file is open, " - " and the file's device and version.
+    void SetBaseCaption(const QString& caption);
+    void SetCaptionSuffix(const QString& suffix);
+    QString CaptionSuffix() const { return m_captionSuffix; }
+
     // Fixed lists of the pages, the caption format and the partition property names,
     // and the hint of every check list; again after the program settings dialog.
     void InitialisePages();
@@ -167,5 +173,7 @@ private:
     TAboutBox* m_about = nullptr;
     QString m_versionTag;
     QList<QLabel*> m_statusPanels;
+    QString m_baseCaption;
+    QString m_captionSuffix;
     QActionGroup* m_modeGroup = nullptr;
 };

@@ -112,8 +112,8 @@ TEST(SarvoMemoryMap, FactoryResetAndModifiedConvention) {
   relay.StoreRecord(changed);
   EXPECT_TRUE(relay.Modified);
   EXPECT_TRUE(map->AnyModified());
-  relay.StoreRecord(changed);  // unchanged now: clears the flag again
-  EXPECT_FALSE(relay.Modified);
+  relay.StoreRecord(changed);  // the same record again: the unsaved edit stays marked
+  EXPECT_TRUE(relay.Modified);
   map->SetModifiedAll(true);
   EXPECT_TRUE(events.Modified);
   map->SetModifiedAll(false);

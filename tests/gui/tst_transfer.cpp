@@ -103,6 +103,7 @@ private slots:
     void sixteenPartitionFileConvertsIntoConnectedPanel();
     void compatibleFileListsChangesAndCanBeDeclined();
     void openingUnbindsKeysOfTransmitters();
+    void keptDemoConfigurationSurvivesConnect();
 
 private:
     void MakeWindow(std::shared_ptr<TSimDevice> device);
@@ -344,6 +345,7 @@ void TestTransfer::saveAndOpenInDemo()
     m_form->FileSaveAction->trigger();
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(5));
     QVERIFY(QFile::exists(path));
+    QVERIFY(!map.AnyModified()); // saved: closing has nothing to ask
     QVERIFY(m_requests.first().ProposedName.startsWith(QString::fromStdString(map.DevPrefix()) + QLatin1Char('_')));
 
     map["internal_sound"].StoreValue(std::vector<uint8_t>{0, 1});
@@ -489,6 +491,39 @@ void TestTransfer::openingUnbindsKeysOfTransmitters()
     QCOMPARE(Bytes(opened, "tm_keys_count"), std::vector<uint8_t>{0});
     QCOMPARE(Bytes(opened, "rpd_tm_num")[0], uint8_t(0));
     QCOMPARE(Bytes(opened, "tm_keys")[2 * stride], uint8_t(0xFF));
+}
+
+void TestTransfer::keptDemoConfigurationSurvivesConnect()
+{
+    auto device = MakeSimulator("QVM-M-e-9");
+    MakeWindow(device);
+    StartDemo(0);
+    QVERIFY(m_form->DemoConfiguration);
+    TSarvoMemoryMap* demo = m_connection->CurrentMap();
+    demo->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{2, 66});
+
+    // Connecting asks before the device's configuration replaces the edited one; No keeps it.
+    m_boxes->Answer(QMessageBox::No);
+    m_connection->MenuConnectActionExecute();
+    QVERIFY(m_connection->Device().IsConnected());
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(320)});
+    QCOMPARE(m_connection->CurrentMap(), demo);
+    QCOMPARE(Bytes(*demo, "internal_sound"), (std::vector<uint8_t>{2, 66}));
+    QVERIFY(m_form->MenuReadAction->isEnabled());
+    QVERIFY(!m_form->MenuWriteAction->isEnabled()); // nothing was read on this connection yet
+
+    // A read that fails keeps it too.
+    m_connection->MenuDisconnectActionExecute();
+    TSimFaultPlan plan;
+    plan.Kind = TSimFaultKind::DropReply;
+    plan.FromReply = 3;
+    m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::Yes);
+    device->SetFaultPlan(plan);
+    m_connection->MenuConnectActionExecute();
+    QVERIFY2(m_boxes->Shown().contains(Msg(32)), qPrintable(m_boxes->Shown().join(QLatin1Char('|'))));
+    QCOMPARE(m_connection->CurrentMap(), demo);
+    QCOMPARE(Bytes(*demo, "internal_sound"), (std::vector<uint8_t>{2, 66}));
 }
 
 int main(int argc, char* argv[])
