@@ -15,6 +15,7 @@
 #include "editor/SettingsNavigator.h"
 #include "editor/pages/RChangeSoftPage.h"
 #include "shell/AppSettingsForm.h"
+#include "sim/SimProfiles.h"
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
 #include "ui/ZDevSettingsForm.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
@@ -79,6 +82,7 @@ private slots:
     void unplugWarnsOnceAndSendsNothing();
     void firmwareConnectShowsDeviceAndFittingFiles();
     void moduleConnectShowsWordBankAndItsFiles();
+    void everyNodeOfEverySimulatedDeviceOpens();
 
 private:
     void MakeWindow(TConnectionControl::TPortFactory factory);
@@ -294,6 +298,32 @@ void TestConnection::moduleConnectShowsWordBankAndItsFiles()
     QCOMPARE(Column(page->FileList(), 2), QStringList{QStringLiteral("1.2")});
     QVERIFY(!m_form->DConnectBM->menuAction()->isVisible());
     QCOMPARE(m_form->MenuConnectAction->data().toInt(), 0);
+}
+
+void TestConnection::everyNodeOfEverySimulatedDeviceOpens()
+{
+    for (const std::string& type : TSimProfiles::DeviceTypes()) {
+        std::string error;
+        MakeWindow(PortFactoryFor("sim:" + type, DataFolder().toStdString(), error));
+        m_form->MenuOnlineAction->setChecked(true);
+        m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+        m_connection->OnlineTimerTimer();
+        QVERIFY2(m_connection->Device().IsConnected(), type.c_str());
+        m_boxes->Clear();
+        // Select every node, then the first again (the last page is stored on leaving).
+        QList<QTreeWidgetItem*> nodes;
+        for (QTreeWidgetItemIterator it(m_form->DevSettingsTV); *it; ++it)
+            nodes << *it;
+        QVERIFY2(!nodes.isEmpty(), type.c_str());
+        nodes << nodes.first();
+        for (QTreeWidgetItem* node : nodes)
+            m_form->DevSettingsTV->setCurrentItem(node);
+        QVERIFY2(m_boxes->Shown().isEmpty(), qPrintable(QString::fromStdString(type) + QLatin1Char(' ')
+                                                        + m_boxes->Shown().join(QLatin1Char('|'))));
+        QVERIFY2(!m_form->TipBrowser->source().isEmpty(), type.c_str());
+        // Visiting pages without touching a control changes nothing.
+        QVERIFY2(!m_connection->CurrentMap() || !m_connection->CurrentMap()->AnyModified(), type.c_str());
+    }
 }
 
 int main(int argc, char* argv[])
