@@ -123,3 +123,10 @@ void TCheckListBox::UpdateGrid()
     const int height = std::max(fontMetrics().height() + 6, (viewport()->height() - 4) / std::max(1, rows));
     setGridSize(QSize(width, std::min(height, fontMetrics().height() + 8)));
 }
+
+void TCheckListBox::FitHeightToItems()
+{
+    const int row = count() > 0 ? std::max(sizeHintForRow(0), fontMetrics().height() + 4) : fontMetrics().height() + 4;
+    setFixedHeight(row * std::max(1, count()) + 2 * frameWidth() + 2);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}

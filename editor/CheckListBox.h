@@ -19,6 +19,9 @@ public:
     bool IsItemEnabled(int row) const;
     void SetItemEnabled(int row, bool enabled);
 
+    // Makes the list exactly as tall as its items (short fixed lists need no scrolling).
+    void FitHeightToItems();
+
     void CheckAll();
     void ClearAll();
     void InvertAll();

@@ -200,6 +200,7 @@ std::vector<std::string> TSimContentSeeder::Seed(TSarvoMemoryMap& map)
     SeedKeys(map, written);
     SeedRadioDevices(map, written);
     SeedEventRing(map, written);
+    SeedReceiverSlots(map, written);
     return written;
 }
 
@@ -317,4 +318,14 @@ void TSimContentSeeder::SeedEventRing(TSarvoMemoryMap& map, std::vector<std::str
     // Not full yet: the next record goes to the slot after the last one written.
     PutNumber(map, "event_count", static_cast<unsigned>(records.size()), written);
     PutNumber(map, "event_vector", static_cast<unsigned>(records.size()), written);
+}
+
+void TSimContentSeeder::SeedReceiverSlots(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    // Receiver 1 of the sample radio network sits in slot 1 and speaks the extended
+    // LIN protocol, so the special-settings page has a receiver box to show.
+    if (!map.Find("rpu_sys_num_1") || !map.Find("old_new_rpu_1"))
+        return;
+    PutNumber(map, "rpu_sys_num_1", 1, written);
+    PutNumber(map, "old_new_rpu_1", 1, written);
 }

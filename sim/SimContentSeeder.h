@@ -56,4 +56,5 @@ private:
     static void SeedKeys(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
     static void SeedRadioDevices(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
     static void SeedEventRing(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
+    static void SeedReceiverSlots(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
 };

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QTimeEdit>
@@ -123,10 +124,18 @@ TRVoiceModulePage::TRVoiceModulePage(QWidget* parent) : TPanelSettingsPage(QStri
     RemindersCheckListBox->setObjectName(QStringLiteral("RemindersCheckListBox"));
     for (const QString& item : ReminderItems())
         RemindersCheckListBox->AddCheckItem(item);
-    grid->addWidget(NewLabel(QStringLiteral("PlaybackCaption"), QCoreApplication::translate("TRVoiceModulePage", "Воспроизводимые сообщения")), 0, 3);
-    grid->addWidget(IzvStatusCheckListBox, 1, 3, 5, 1);
-    grid->addWidget(NewLabel(QStringLiteral("RemindersCaption"), QCoreApplication::translate("TRVoiceModulePage", "Напоминания")), 6, 3);
-    grid->addWidget(RemindersCheckListBox, 7, 3, 2, 1);
+    // The two lists stack in their own column at their natural height; the rows of the
+    // left column keep their height and the space left goes below both.
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(NewLabel(QStringLiteral("PlaybackCaption"), QCoreApplication::translate("TRVoiceModulePage", "Воспроизводимые сообщения")));
+    lists->addWidget(IzvStatusCheckListBox);
+    lists->addWidget(NewLabel(QStringLiteral("RemindersCaption"), QCoreApplication::translate("TRVoiceModulePage", "Напоминания")));
+    lists->addWidget(RemindersCheckListBox);
+    lists->addStretch(1);
+    IzvStatusCheckListBox->FitHeightToItems();
+    RemindersCheckListBox->FitHeightToItems();
+    grid->addLayout(lists, 0, 3, 10, 1);
+    grid->setRowStretch(9, 1);
 
     for (QCheckBox* box : {EnableVMChB, EnableAutoRemChB, ReminderAfterDisarmChB})
         Track(static_cast<QAbstractButton*>(box));
