@@ -169,6 +169,45 @@
     </message>
 </context>
 <context>
+    <name>TRChangeSoftPage</name>
+    <message>
+        <source>Тип прибора</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Тип встроенного модуля</source>
+        <translation>Built-in module type</translation>
+    </message>
+    <message>
+        <source>Версия ПО</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>Версия банка слов</source>
+        <translation>Word bank version</translation>
+    </message>
+    <message>
+        <source>Дополнительная информация</source>
+        <translation>Additional information</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Размер (байт)</source>
+        <translation>Size (bytes)</translation>
+    </message>
+    <message>
+        <source>Дата создания</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Путь</source>
+        <translation>Path</translation>
+    </message>
+</context>
+<context>
     <name>TRMainSettingsPage</name>
     <message>
         <source>Пароль пользователя</source>

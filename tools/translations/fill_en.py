@@ -10,6 +10,15 @@ import re
 import sys
 
 EN = {
+    'Тип прибора': 'Device type',
+    'Тип встроенного модуля': 'Built-in module type',
+    'Версия ПО': 'Firmware version',
+    'Версия банка слов': 'Word bank version',
+    'Дополнительная информация': 'Additional information',
+    'Имя файла': 'File name',
+    'Размер (байт)': 'Size (bytes)',
+    'Дата создания': 'Created',
+    'Путь': 'Path',
     'Выбрать все': 'Select all',
     'Очистить все': 'Clear all',
     'Инвертировать': 'Invert',
