@@ -49,7 +49,6 @@ QTreeWidget* NewList(const QString& name, const QStringList& columns, QWidget* p
 
 TRChangeSoftPage::TRChangeSoftPage() : TSettingsPage(QStringLiteral("RChangeSoftTS"))
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("TRChangeSoftPage", text); };
     m_deviceInfo = NewList(QStringLiteral("FW_DeviceInfo"),
                            {tr("Тип прибора"), tr("Тип встроенного модуля"), tr("Версия ПО"), tr("Версия банка слов"),
                             tr("Дополнительная информация")},

@@ -34,43 +34,43 @@ TRMainSettingsPage::TRMainSettingsPage(QWidget* parent) : TPanelSettingsPage(QSt
 
     UserPwdEdit = new TPasswordEdit(QStringLiteral("UserPwdEdit"), 6, QStringLiteral("123"), GroupBox());
     EngineerPwdEdit = new TPasswordEdit(QStringLiteral("EngineerPwdEdit"), 4, QStringLiteral("1234"), GroupBox());
-    grid->addWidget(new QLabel(QCoreApplication::translate("TRMainSettingsPage", "Пароль пользователя"), GroupBox()), 0, 0);
+    grid->addWidget(new QLabel(tr("Пароль пользователя"), GroupBox()), 0, 0);
     grid->addWidget(UserPwdEdit, 0, 1);
-    grid->addWidget(new QLabel(QCoreApplication::translate("TRMainSettingsPage", "Пароль инженера"), GroupBox()), 1, 0);
+    grid->addWidget(new QLabel(tr("Пароль инженера"), GroupBox()), 1, 0);
     grid->addWidget(EngineerPwdEdit, 1, 1);
     m_passwords = new TPasswordPair(UserPwdEdit, EngineerPwdEdit, TPasswordPair::TEncodingRule::ByVariantLetter, this);
 
-    ConfirmPaswrd = new TRadioGroup(QStringLiteral("ConfirmPaswrd"), QCoreApplication::translate("TRMainSettingsPage", "Сброс пароля инженера"),
-                                    {QCoreApplication::translate("TRMainSettingsPage", "Разрешен"), QCoreApplication::translate("TRMainSettingsPage", "Запрещен")}, GroupBox());
+    ConfirmPaswrd = new TRadioGroup(QStringLiteral("ConfirmPaswrd"), tr("Сброс пароля инженера"),
+                                    {tr("Разрешен"), tr("Запрещен")}, GroupBox());
     grid->addWidget(ConfirmPaswrd, 2, 0, 1, 2);
 
-    InternalSoundRG = new TRadioGroup(QStringLiteral("InternalSoundRG"), QCoreApplication::translate("TRMainSettingsPage", "Встроенный звук"),
-                                      {QCoreApplication::translate("TRMainSettingsPage", "Включен"), QCoreApplication::translate("TRMainSettingsPage", "Выключен"), QCoreApplication::translate("TRMainSettingsPage", "Только тревога")}, GroupBox());
+    InternalSoundRG = new TRadioGroup(QStringLiteral("InternalSoundRG"), tr("Встроенный звук"),
+                                      {tr("Включен"), tr("Выключен"), tr("Только тревога")}, GroupBox());
     Timesound = new TByteSpinBox(QStringLiteral("Timesound"), QStringLiteral("EditTimesound"), 0, 255, GroupBox());
     grid->addWidget(InternalSoundRG, 3, 0);
     grid->addWidget(Timesound, 3, 1, Qt::AlignBottom);
 
-    LCDBacklightRG = new TRadioGroup(QStringLiteral("LCDBacklightRG"), QCoreApplication::translate("TRMainSettingsPage", "Подсветка индикатора"),
-                                     {QCoreApplication::translate("TRMainSettingsPage", "Включена"), QCoreApplication::translate("TRMainSettingsPage", "Выключена"), QCoreApplication::translate("TRMainSettingsPage", "Автомат.")}, GroupBox());
+    LCDBacklightRG = new TRadioGroup(QStringLiteral("LCDBacklightRG"), tr("Подсветка индикатора"),
+                                     {tr("Включена"), tr("Выключена"), tr("Автомат.")}, GroupBox());
     TimeLCD = new TByteSpinBox(QStringLiteral("TimeLCD"), QStringLiteral("EditTimeLCD"), 0, 255, GroupBox());
     grid->addWidget(LCDBacklightRG, 4, 0);
     grid->addWidget(TimeLCD, 4, 1, Qt::AlignBottom);
 
-    ExternalSoundLabel = new QLabel(QCoreApplication::translate("TRMainSettingsPage", "Длительность внешнего звука"), GroupBox());
+    ExternalSoundLabel = new QLabel(tr("Длительность внешнего звука"), GroupBox());
     ExternalSoundLabel->setObjectName(QStringLiteral("ExternalSoundLabel"));
     ExternalSound = new TByteSpinBox(QStringLiteral("ExternalSound"), QStringLiteral("EditExternalSound"), 0, 254,
                                      GroupBox());
-    ExternalSoundRangeLabel = new QLabel(QCoreApplication::translate("TRMainSettingsPage", "(0c-254c)"), GroupBox());
+    ExternalSoundRangeLabel = new QLabel(tr("(0c-254c)"), GroupBox());
     ExternalSoundRangeLabel->setObjectName(QStringLiteral("ExternalSoundRangeLabel"));
     grid->addWidget(ExternalSoundLabel, 5, 0);
     grid->addWidget(ExternalSound, 5, 1);
     grid->addWidget(ExternalSoundRangeLabel, 5, 2);
 
-    DisplayModeLabel = new QLabel(QCoreApplication::translate("TRMainSettingsPage", "Режим дисплея"), GroupBox());
+    DisplayModeLabel = new QLabel(tr("Режим дисплея"), GroupBox());
     DisplayModeLabel->setObjectName(QStringLiteral("DisplayModeLabel"));
     DisplayModeCB = new QComboBox(GroupBox());
     DisplayModeCB->setObjectName(QStringLiteral("DisplayModeCB"));
-    DisplayModeCB->addItems({QCoreApplication::translate("TRMainSettingsPage", "Событие"), QCoreApplication::translate("TRMainSettingsPage", "Раздел-буква"), QCoreApplication::translate("TRMainSettingsPage", "Раздел-символ")});
+    DisplayModeCB->addItems({tr("Событие"), tr("Раздел-буква"), tr("Раздел-символ")});
     grid->addWidget(DisplayModeLabel, 6, 0);
     grid->addWidget(DisplayModeCB, 6, 1);
 

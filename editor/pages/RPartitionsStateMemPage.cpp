@@ -22,7 +22,7 @@ constexpr std::size_t kMaskBytes = 6;
 TRPartitionsStateMemPage::TRPartitionsStateMemPage(QWidget* parent)
     : TPanelSettingsPage(QStringLiteral("RPartitionsStateMemTS"), parent)
 {
-    PartStateMemSwitchOnChB = new QCheckBox(QCoreApplication::translate("TRPartitionsStateMemPage", "Запоминать состояние всех разделов"), GroupBox());
+    PartStateMemSwitchOnChB = new QCheckBox(tr("Запоминать состояние всех разделов"), GroupBox());
     PartStateMemSwitchOnChB->setObjectName(QStringLiteral("PartStateMemSwitchOnChB"));
     PartitionsStateMemList = new TCheckListBox(GroupBox());
     PartitionsStateMemList->setObjectName(QStringLiteral("PartitionsStateMemList"));

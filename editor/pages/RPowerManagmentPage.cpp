@@ -37,18 +37,18 @@ TRPowerManagmentPage::TRPowerManagmentPage(QWidget* parent)
     BattVoltage = new TVoltageSpinBox(QStringLiteral("BattVoltage"), PS::kBatteryFloor, PS::kVoltageCeiling, GroupBox());
     DischargeVoltage = new TVoltageSpinBox(QStringLiteral("DischargeVoltage"), PS::kBatteryFloor, PS::kVoltageCeiling,
                                            GroupBox());
-    PowerSupplyModuleLabel = new QLabel(QCoreApplication::translate("TRPowerManagmentPage", "МИП/Внеш.ИП"), GroupBox());
+    PowerSupplyModuleLabel = new QLabel(tr("МИП/Внеш.ИП"), GroupBox());
     PowerSupplyModuleLabel->setObjectName(QStringLiteral("PowerSupplyModuleLabel"));
     PowerSupplyModuleCB = new QComboBox(GroupBox());
     PowerSupplyModuleCB->setObjectName(QStringLiteral("PowerSupplyModuleCB"));
-    PowerSupplyModuleCB->addItems({QCoreApplication::translate("TRPowerManagmentPage", "Внешний ИП"), QCoreApplication::translate("TRPowerManagmentPage", "МИП")});
+    PowerSupplyModuleCB->addItems({tr("Внешний ИП"), tr("МИП")});
 
     const std::pair<QString, QWidget*> rows[] = {
-        {QCoreApplication::translate("TRPowerManagmentPage", "Сеть: порог восстановления, В"), PluggedLnVoltage},
-        {QCoreApplication::translate("TRPowerManagmentPage", "Сеть: порог неисправности, В"), GotoBattVoltage},
-        {QCoreApplication::translate("TRPowerManagmentPage", "Задержка события перехода на резерв, мин"), DelayGotoBatt},
-        {QCoreApplication::translate("TRPowerManagmentPage", "Аккумулятор: порог восстановления, В"), BattVoltage},
-        {QCoreApplication::translate("TRPowerManagmentPage", "Аккумулятор: порог неисправности, В"), DischargeVoltage},
+        {tr("Сеть: порог восстановления, В"), PluggedLnVoltage},
+        {tr("Сеть: порог неисправности, В"), GotoBattVoltage},
+        {tr("Задержка события перехода на резерв, мин"), DelayGotoBatt},
+        {tr("Аккумулятор: порог восстановления, В"), BattVoltage},
+        {tr("Аккумулятор: порог неисправности, В"), DischargeVoltage},
     };
     int row = 0;
     for (const auto& [caption, control] : rows) {

@@ -36,30 +36,30 @@ TRQvMainSettingsPage::TRQvMainSettingsPage(QWidget* parent)
 
     QvUserPwdEdit = new TPasswordEdit(QStringLiteral("QvUserPwdEdit"), 6, QStringLiteral("123"), GroupBox());
     QvEngineerPwdEdit = new TPasswordEdit(QStringLiteral("QvEngineerPwdEdit"), 4, QStringLiteral("1234"), GroupBox());
-    grid->addWidget(new QLabel(QCoreApplication::translate("TRQvMainSettingsPage", "Пароль администратора"), GroupBox()), 0, 0);
+    grid->addWidget(new QLabel(tr("Пароль администратора"), GroupBox()), 0, 0);
     grid->addWidget(QvUserPwdEdit, 0, 1);
-    grid->addWidget(new QLabel(QCoreApplication::translate("TRQvMainSettingsPage", "Пароль инженера"), GroupBox()), 1, 0);
+    grid->addWidget(new QLabel(tr("Пароль инженера"), GroupBox()), 1, 0);
     grid->addWidget(QvEngineerPwdEdit, 1, 1);
     m_passwords = new TPasswordPair(QvUserPwdEdit, QvEngineerPwdEdit, TPasswordPair::TEncodingRule::AlwaysDigits, this);
 
-    QvConfirmPaswrd = new TRadioGroup(QStringLiteral("QvConfirmPaswrd"), QCoreApplication::translate("TRQvMainSettingsPage", "Сброс пароля инженера"),
-                                      {QCoreApplication::translate("TRQvMainSettingsPage", "Разрешен"), QCoreApplication::translate("TRQvMainSettingsPage", "Запрещен")}, GroupBox());
+    QvConfirmPaswrd = new TRadioGroup(QStringLiteral("QvConfirmPaswrd"), tr("Сброс пароля инженера"),
+                                      {tr("Разрешен"), tr("Запрещен")}, GroupBox());
     grid->addWidget(QvConfirmPaswrd, 2, 0, 1, 2);
 
     DeviceSpeedCmB = new QComboBox(GroupBox());
     DeviceSpeedCmB->setObjectName(QStringLiteral("DeviceSpeedCmB"));
     DeviceSpeedCmB->addItems({QStringLiteral("1200"), QStringLiteral("4800")});
-    grid->addWidget(new QLabel(QCoreApplication::translate("TRQvMainSettingsPage", "Скорость обмена с приборами"), GroupBox()), 3, 0);
+    grid->addWidget(new QLabel(tr("Скорость обмена с приборами"), GroupBox()), 3, 0);
     grid->addWidget(DeviceSpeedCmB, 3, 1);
 
-    QvInternalSoundRG = new TRadioGroup(QStringLiteral("QvInternalSoundRG"), QCoreApplication::translate("TRQvMainSettingsPage", "Встроенный звук"),
-                                        {QCoreApplication::translate("TRQvMainSettingsPage", "Включен"), QCoreApplication::translate("TRQvMainSettingsPage", "Выключен"), QCoreApplication::translate("TRQvMainSettingsPage", "Только тревога")}, GroupBox());
+    QvInternalSoundRG = new TRadioGroup(QStringLiteral("QvInternalSoundRG"), tr("Встроенный звук"),
+                                        {tr("Включен"), tr("Выключен"), tr("Только тревога")}, GroupBox());
     QvTimesound = new TByteSpinBox(QStringLiteral("QvTimesound"), QStringLiteral("QvTimesoundEdit"), 0, 254, GroupBox());
     grid->addWidget(QvInternalSoundRG, 4, 0);
     grid->addWidget(QvTimesound, 4, 1, Qt::AlignBottom);
 
-    QvLCDBacklightRG = new TRadioGroup(QStringLiteral("QvLCDBacklightRG"), QCoreApplication::translate("TRQvMainSettingsPage", "Подсветка индикатора"),
-                                       {QCoreApplication::translate("TRQvMainSettingsPage", "Включена"), QCoreApplication::translate("TRQvMainSettingsPage", "Выключена"), QCoreApplication::translate("TRQvMainSettingsPage", "Автомат.")}, GroupBox());
+    QvLCDBacklightRG = new TRadioGroup(QStringLiteral("QvLCDBacklightRG"), tr("Подсветка индикатора"),
+                                       {tr("Включена"), tr("Выключена"), tr("Автомат.")}, GroupBox());
     QvTimeLCD = new TByteSpinBox(QStringLiteral("QvTimeLCD"), QStringLiteral("QvTimeLcdEdit"), 0, 254, GroupBox());
     grid->addWidget(QvLCDBacklightRG, 5, 0);
     grid->addWidget(QvTimeLCD, 5, 1, Qt::AlignBottom);

@@ -21,16 +21,16 @@ std::string BlockOf(int notice)
 TRQvNoticeStatusPage::TRQvNoticeStatusPage(QWidget* parent)
     : TPanelSettingsPage(QStringLiteral("RQvNoticeStatusTS"), parent)
 {
-    const QString events[kNotices] = {QCoreApplication::translate("TRQvNoticeStatusPage", "Вскрытие пульт :"),   QCoreApplication::translate("TRQvNoticeStatusPage", "Вскрытие РПД:"),     QCoreApplication::translate("TRQvNoticeStatusPage", "Вскрытие РПУ:"),
-                                      QCoreApplication::translate("TRQvNoticeStatusPage", "Нет связи с  РПД:"), QCoreApplication::translate("TRQvNoticeStatusPage", "Блокирование РК:"), QCoreApplication::translate("TRQvNoticeStatusPage", "Нет связи с  РПУ:"),
-                                      QCoreApplication::translate("TRQvNoticeStatusPage", "Нет связи с МР:")};
-    auto* group = new QGroupBox(QCoreApplication::translate("TRQvNoticeStatusPage", "Статус  извещений"), GroupBox());
+    const QString events[kNotices] = {tr("Вскрытие пульт :"),   tr("Вскрытие РПД:"),     tr("Вскрытие РПУ:"),
+                                      tr("Нет связи с  РПД:"), tr("Блокирование РК:"), tr("Нет связи с  РПУ:"),
+                                      tr("Нет связи с МР:")};
+    auto* group = new QGroupBox(tr("Статус  извещений"), GroupBox());
     group->setObjectName(QStringLiteral("NoticeStatusGroup"));
     auto* grid = new QGridLayout(group);
     for (int i = 0; i < kNotices; ++i) {
         NoticeStatCmb[i] = new QComboBox(group);
         NoticeStatCmb[i]->setObjectName(QStringLiteral("NoticeStatCmb%1").arg(i + 1));
-        NoticeStatCmb[i]->addItems({QCoreApplication::translate("TRQvNoticeStatusPage", "неисправность"), QCoreApplication::translate("TRQvNoticeStatusPage", "тревога")});
+        NoticeStatCmb[i]->addItems({tr("неисправность"), tr("тревога")});
         grid->addWidget(new QLabel(events[i], group), i, 0);
         grid->addWidget(NoticeStatCmb[i], i, 1);
         Track(NoticeStatCmb[i]);

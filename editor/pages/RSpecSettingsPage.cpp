@@ -45,32 +45,32 @@ bool HasExtendedLin(const SarvoMap::TSarvoMemoryMap& map)
 
 TRSpecSettingsPage::TRSpecSettingsPage(QWidget* parent) : TPanelSettingsPage(QStringLiteral("RSpecSettingsTS"), parent)
 {
-    const QStringList offOn{QCoreApplication::translate("TRSpecSettingsPage", "Выкл."), QCoreApplication::translate("TRSpecSettingsPage", "Вкл.")};
+    const QStringList offOn{tr("Выкл."), tr("Вкл.")};
     auto* grid = new QGridLayout;
     Body()->addLayout(grid);
 
-    TelComm = new TRadioGroup(QStringLiteral("TelComm"), QCoreApplication::translate("TRSpecSettingsPage", "Телефонный коммуникатор"), offOn, GroupBox());
-    PstnModemLabel = new QLabel(QCoreApplication::translate("TRSpecSettingsPage", "(PSTN Модем)"), GroupBox());
+    TelComm = new TRadioGroup(QStringLiteral("TelComm"), tr("Телефонный коммуникатор"), offOn, GroupBox());
+    PstnModemLabel = new QLabel(tr("(PSTN Модем)"), GroupBox());
     PstnModemLabel->setObjectName(QStringLiteral("PstnModemLabel"));
     grid->addWidget(TelComm, 0, 0);
     grid->addWidget(PstnModemLabel, 0, 1);
-    GSMComm = new TRadioGroup(QStringLiteral("GSMComm"), QCoreApplication::translate("TRSpecSettingsPage", "GSM коммуникатор"), offOn, GroupBox());
+    GSMComm = new TRadioGroup(QStringLiteral("GSMComm"), tr("GSM коммуникатор"), offOn, GroupBox());
     grid->addWidget(GSMComm, 1, 0);
-    ExternalKB = new TRadioGroup(QStringLiteral("ExternalKB"), QCoreApplication::translate("TRSpecSettingsPage", "Пульт контроля и управления"), offOn, GroupBox());
+    ExternalKB = new TRadioGroup(QStringLiteral("ExternalKB"), tr("Пульт контроля и управления"), offOn, GroupBox());
     grid->addWidget(ExternalKB, 2, 0);
 
-    UseExtLIN = new QGroupBox(QCoreApplication::translate("TRSpecSettingsPage", "Включить расширенный протокол LIN для РПУ:"), GroupBox());
+    UseExtLIN = new QGroupBox(tr("Включить расширенный протокол LIN для РПУ:"), GroupBox());
     UseExtLIN->setObjectName(QStringLiteral("UseExtLIN"));
     auto* boxes = new QHBoxLayout(UseExtLIN);
     for (int i = 0; i < PS::kReceiverSlots; ++i) {
-        Rpu[i] = new QCheckBox(QCoreApplication::translate("TRSpecSettingsPage", "РПУ %1").arg(i + 1), UseExtLIN);
+        Rpu[i] = new QCheckBox(tr("РПУ %1").arg(i + 1), UseExtLIN);
         Rpu[i]->setObjectName(QStringLiteral("Rpu%1").arg(i + 1));
         boxes->addWidget(Rpu[i]);
         Track(static_cast<QAbstractButton*>(Rpu[i]));
     }
     grid->addWidget(UseExtLIN, 3, 0, 1, 2);
 
-    ClearEventlogBtn = new QPushButton(QCoreApplication::translate("TRSpecSettingsPage", "Очистить журнал событий"), GroupBox());
+    ClearEventlogBtn = new QPushButton(tr("Очистить журнал событий"), GroupBox());
     ClearEventlogBtn->setObjectName(QStringLiteral("ClearEventlogBtn"));
     grid->addWidget(ClearEventlogBtn, 4, 0, Qt::AlignLeft);
     Body()->addStretch(1);

@@ -25,23 +25,23 @@ constexpr int kPartitionNotReady = PS::kPlaybackItems - 1;
 
 QStringList PlaybackItems()
 {
-    return {QCoreApplication::translate("TRVoiceModulePage", "Тревога"),
-            QCoreApplication::translate("TRVoiceModulePage", "Пожар"),
-            QCoreApplication::translate("TRVoiceModulePage", "Пожарная опасность"),
-            QCoreApplication::translate("TRVoiceModulePage", "Взят/Снят"),
-            QCoreApplication::translate("TRVoiceModulePage", "Тревога - неисправность в системе"),
-            QCoreApplication::translate("TRVoiceModulePage", "Тревога - неисправность в разделе"),
-            QCoreApplication::translate("TRVoiceModulePage", "Неисправность в системе"),
-            QCoreApplication::translate("TRVoiceModulePage", "Неисправность в разделе"),
-            QCoreApplication::translate("TRVoiceModulePage", "Неисправность питания извещателя"),
-            QCoreApplication::translate("TRVoiceModulePage", "Восстановление неисправности системы"),
-            QCoreApplication::translate("TRVoiceModulePage", "Восстановление неисправности раздела"),
-            QCoreApplication::translate("TRVoiceModulePage", "Раздел не готов")};
+    return {TRVoiceModulePage::tr("Тревога"),
+            TRVoiceModulePage::tr("Пожар"),
+            TRVoiceModulePage::tr("Пожарная опасность"),
+            TRVoiceModulePage::tr("Взят/Снят"),
+            TRVoiceModulePage::tr("Тревога - неисправность в системе"),
+            TRVoiceModulePage::tr("Тревога - неисправность в разделе"),
+            TRVoiceModulePage::tr("Неисправность в системе"),
+            TRVoiceModulePage::tr("Неисправность в разделе"),
+            TRVoiceModulePage::tr("Неисправность питания извещателя"),
+            TRVoiceModulePage::tr("Восстановление неисправности системы"),
+            TRVoiceModulePage::tr("Восстановление неисправности раздела"),
+            TRVoiceModulePage::tr("Раздел не готов")};
 }
 
 QStringList ReminderItems()
 {
-    return {QCoreApplication::translate("TRVoiceModulePage", "Неисправность в системе"), QCoreApplication::translate("TRVoiceModulePage", "Неисправность в разделе"), QCoreApplication::translate("TRVoiceModulePage", "Неисправность питания извещателя")};
+    return {TRVoiceModulePage::tr("Неисправность в системе"), TRVoiceModulePage::tr("Неисправность в разделе"), TRVoiceModulePage::tr("Неисправность питания извещателя")};
 }
 
 QTime TimeOf(const PS::TClockTime& clock)
@@ -76,11 +76,11 @@ TRVoiceModulePage::TRVoiceModulePage(QWidget* parent) : TPanelSettingsPage(QStri
     auto* grid = new QGridLayout;
     Body()->addLayout(grid, 1);
 
-    EnableVMChB = new QCheckBox(QCoreApplication::translate("TRVoiceModulePage", "Голосовой модуль включен"), GroupBox());
+    EnableVMChB = new QCheckBox(tr("Голосовой модуль включен"), GroupBox());
     EnableVMChB->setObjectName(QStringLiteral("EnableVMChB"));
     grid->addWidget(EnableVMChB, 0, 0, 1, 3);
 
-    VolumeCaption = NewLabel(QStringLiteral("VolumeCaption"), QCoreApplication::translate("TRVoiceModulePage", "Громкость:"));
+    VolumeCaption = NewLabel(QStringLiteral("VolumeCaption"), tr("Громкость:"));
     VModuleVolumeTrackBar = new QSlider(Qt::Horizontal, GroupBox());
     VModuleVolumeTrackBar->setObjectName(QStringLiteral("VModuleVolumeTrackBar"));
     VModuleVolumeTrackBar->setRange(0, PS::kVolumeLevels);
@@ -90,29 +90,29 @@ TRVoiceModulePage::TRVoiceModulePage(QWidget* parent) : TPanelSettingsPage(QStri
     grid->addWidget(VModuleVolumeTrackBar, 1, 1);
     grid->addWidget(VModuleVolumeLabel, 1, 2);
 
-    EnableAutoRemChB = new QCheckBox(QCoreApplication::translate("TRVoiceModulePage", "Автонапоминания"), GroupBox());
+    EnableAutoRemChB = new QCheckBox(tr("Автонапоминания"), GroupBox());
     EnableAutoRemChB->setObjectName(QStringLiteral("EnableAutoRemChB"));
     grid->addWidget(EnableAutoRemChB, 2, 0, 1, 3);
-    AutoRemL1Label = NewLabel(QStringLiteral("AutoRemL1Label"), QCoreApplication::translate("TRVoiceModulePage", "Метка 1:"));
+    AutoRemL1Label = NewLabel(QStringLiteral("AutoRemL1Label"), tr("Метка 1:"));
     AutoRemL1DTP = NewTimePicker(QStringLiteral("AutoRemL1DTP"));
-    AutoRemL2Label = NewLabel(QStringLiteral("AutoRemL2Label"), QCoreApplication::translate("TRVoiceModulePage", "Метка 2:"));
+    AutoRemL2Label = NewLabel(QStringLiteral("AutoRemL2Label"), tr("Метка 2:"));
     AutoRemL2DTP = NewTimePicker(QStringLiteral("AutoRemL2DTP"));
     grid->addWidget(AutoRemL1Label, 3, 0);
     grid->addWidget(AutoRemL1DTP, 3, 1);
     grid->addWidget(AutoRemL2Label, 4, 0);
     grid->addWidget(AutoRemL2DTP, 4, 1);
 
-    grid->addWidget(NewLabel(QStringLiteral("SilenceCaption"), QCoreApplication::translate("TRVoiceModulePage", "Интервал тишины")), 5, 0, 1, 3);
-    SilenceStartLabel = NewLabel(QStringLiteral("SilenceStartLabel"), QCoreApplication::translate("TRVoiceModulePage", "Начало:"));
+    grid->addWidget(NewLabel(QStringLiteral("SilenceCaption"), tr("Интервал тишины")), 5, 0, 1, 3);
+    SilenceStartLabel = NewLabel(QStringLiteral("SilenceStartLabel"), tr("Начало:"));
     SilenceStartDTP = NewTimePicker(QStringLiteral("SilenceStartDTP"));
-    SilenceEndLabel = NewLabel(QStringLiteral("SilenceEndLabel"), QCoreApplication::translate("TRVoiceModulePage", "Конец:"));
+    SilenceEndLabel = NewLabel(QStringLiteral("SilenceEndLabel"), tr("Конец:"));
     SilenceEndDTP = NewTimePicker(QStringLiteral("SilenceEndDTP"));
     grid->addWidget(SilenceStartLabel, 6, 0);
     grid->addWidget(SilenceStartDTP, 6, 1);
     grid->addWidget(SilenceEndLabel, 7, 0);
     grid->addWidget(SilenceEndDTP, 7, 1);
 
-    ReminderAfterDisarmChB = new QCheckBox(QCoreApplication::translate("TRVoiceModulePage", "Напоминание после снятия"), GroupBox());
+    ReminderAfterDisarmChB = new QCheckBox(tr("Напоминание после снятия"), GroupBox());
     ReminderAfterDisarmChB->setObjectName(QStringLiteral("ReminderAfterDisarmChB"));
     grid->addWidget(ReminderAfterDisarmChB, 8, 0, 1, 3);
 
@@ -127,9 +127,9 @@ TRVoiceModulePage::TRVoiceModulePage(QWidget* parent) : TPanelSettingsPage(QStri
     // The two lists stack in their own column at their natural height; the rows of the
     // left column keep their height and the space left goes below both.
     auto* lists = new QVBoxLayout;
-    lists->addWidget(NewLabel(QStringLiteral("PlaybackCaption"), QCoreApplication::translate("TRVoiceModulePage", "Воспроизводимые сообщения")));
+    lists->addWidget(NewLabel(QStringLiteral("PlaybackCaption"), tr("Воспроизводимые сообщения")));
     lists->addWidget(IzvStatusCheckListBox);
-    lists->addWidget(NewLabel(QStringLiteral("RemindersCaption"), QCoreApplication::translate("TRVoiceModulePage", "Напоминания")));
+    lists->addWidget(NewLabel(QStringLiteral("RemindersCaption"), tr("Напоминания")));
     lists->addWidget(RemindersCheckListBox);
     lists->addStretch(1);
     IzvStatusCheckListBox->FitHeightToItems();
