@@ -104,6 +104,8 @@ private slots:
     void compatibleFileListsChangesAndCanBeDeclined();
     void openingUnbindsKeysOfTransmitters();
     void keptDemoConfigurationSurvivesConnect();
+    void closingAsksAboutUnsavedChanges();
+    void commandLineFileOpensInDemo();
 
 private:
     void MakeWindow(std::shared_ptr<TSimDevice> device);
@@ -524,6 +526,54 @@ void TestTransfer::keptDemoConfigurationSurvivesConnect()
     QVERIFY2(m_boxes->Shown().contains(Msg(32)), qPrintable(m_boxes->Shown().join(QLatin1Char('|'))));
     QCOMPARE(m_connection->CurrentMap(), demo);
     QCOMPARE(Bytes(*demo, "internal_sound"), (std::vector<uint8_t>{2, 66}));
+}
+
+void TestTransfer::closingAsksAboutUnsavedChanges()
+{
+    // Connected: 258 first, then 304; Yes writes the change to the panel.
+    auto device = MakeSimulator("QVM-D-e-13");
+    MakeWindow(device);
+    ConnectSettings();
+    TSarvoMemoryMap& map = *m_connection->CurrentMap();
+    map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 88});
+    m_boxes->Clear();
+    m_form->CloseHook = [this] { m_connection->CloseWindow(); };
+    m_boxes->Answer(QMessageBox::Yes);
+    m_boxes->Answer(QMessageBox::Yes);
+    QVERIFY(m_form->close());
+    QCOMPARE(m_boxes->Shown().mid(0, 2), (QStringList{Msg(258), Msg(304)}));
+    QCOMPARE(device->Memory()[map["internal_sound"].Address() + 1], uint8_t(88));
+
+    // Not connected: 305 offers to save; No closes without saving. "No" to 258 keeps the window.
+    MakeWindow(device);
+    StartDemo(0);
+    m_form->show();
+    m_connection->CurrentMap()->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{2, 89});
+    m_form->CloseHook = [this] { m_connection->CloseWindow(); };
+    m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::No);
+    QVERIFY(!m_form->close());
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(258)});
+    m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::Yes);
+    m_boxes->Answer(QMessageBox::No);
+    QVERIFY(m_form->close());
+    QCOMPARE(m_boxes->Shown(), (QStringList{Msg(258), Msg(305)}));
+}
+
+void TestTransfer::commandLineFileOpensInDemo()
+{
+    auto source = OpenDefinition("305_e_3_11_4.xml");
+    source->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{1, 21});
+    const QString path = m_dir.filePath(QStringLiteral("start.rcfg"));
+    QVERIFY(source->SaveToFile(path.toStdString(), SarvoMap::TConfigFileFormat::Binary));
+    MakeWindow(MakeSimulator("QVM-D-e"));
+    QVERIFY(m_connection->OpenCommandLineFile(path));
+    QVERIFY(m_form->MenuDemoAction->isChecked());
+    QCOMPARE(m_form->Navigator->CurrentSection(), QStringLiteral("QVM-D-e"));
+    QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{1, 21}));
+    QVERIFY(m_form->windowTitle().contains(QStringLiteral("ev3.11.4")));
+    QVERIFY(!m_connection->OpenCommandLineFile(m_dir.filePath(QStringLiteral("absent.rcfg"))));
 }
 
 int main(int argc, char* argv[])
