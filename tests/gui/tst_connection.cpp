@@ -18,6 +18,9 @@
 #include "sim/SimProfiles.h"
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
+#include "ui/MessageBoxes.h"
+#include "sim/SimDevice.h"
+#include "sim/SimPort.h"
 #include "ui/ZDevSettingsForm.h"
 
 #include <QAction>
@@ -83,6 +86,7 @@ private slots:
     void firmwareConnectShowsDeviceAndFittingFiles();
     void moduleConnectShowsWordBankAndItsFiles();
     void everyNodeOfEverySimulatedDeviceOpens();
+    void failedIdentifyFallsBackToDemo();
 
 private:
     void MakeWindow(TConnectionControl::TPortFactory factory);
@@ -324,6 +328,25 @@ void TestConnection::everyNodeOfEverySimulatedDeviceOpens()
         // Visiting pages without touching a control changes nothing.
         QVERIFY2(!m_connection->CurrentMap() || !m_connection->CurrentMap()->AnyModified(), type.c_str());
     }
+}
+
+void TestConnection::failedIdentifyFallsBackToDemo()
+{
+    const auto profile = TSimProfiles::ForDeviceType("QVM-D-e-13");
+    auto device = std::make_shared<TSimDevice>(*profile, std::vector<uint8_t>(profile->MemorySize, 0xFF));
+    TSimFaultPlan silent;
+    silent.Kind = TSimFaultKind::DropReply; // the device never answers
+    device->SetFaultPlan(silent);
+    MakeWindow([device]() -> std::unique_ptr<TPort> { return std::make_unique<TSimPort>(device); });
+    m_form->SetWorkArea(3);
+    m_connection->MenuConnectActionExecute();
+    QVERIFY(!m_connection->Device().IsConnected());
+    QCOMPARE(m_boxes->Shown(), QStringList{TMessageBoxes::Text({14, 17})});
+    QCOMPARE(m_form->StatusPanel(0)->text(), QString::fromStdString(Mui::MessageText(12)));
+    QVERIFY(m_form->DemoTimer->isActive());
+    QCOMPARE(m_form->DemoTimer->interval(), 300);
+    QVERIFY(m_form->MenuConnectAction->isVisible());
+    QVERIFY(!m_form->MenuReadAction->isEnabled());
 }
 
 int main(int argc, char* argv[])
