@@ -2,6 +2,8 @@
 
 #include "cli/CliPaths.h"
 
+#include <cstdlib>
+
 #include "link/AtmUsbPipe.h"
 #include "link/SystemClock.h"
 #include "sim/PortFactory.h"
@@ -91,7 +93,10 @@ int TDeviceSession::Connect(int32_t defaultLinkType)
         options.SimulatorMemory.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     std::string error;
-    port_ = TPortFactory::Create(args.Option("--port").value_or("usb"), options, error);
+    // --port wins; the environment variable KELMO_PORT is the standing setting.
+    const char* standing = std::getenv("KELMO_PORT");
+    const std::string port = args.Option("--port").value_or(standing && *standing ? standing : "usb");
+    port_ = TPortFactory::Create(port, options, error);
     if (!port_) {
         context_.Err << "kelmo: " << error << '\n';
         return CliExit::kUsage;

@@ -9,7 +9,8 @@ void PrintUsage(std::ostream& out)
     out << "usage: kelmo <command> [options]\n\ncommands:\n";
     for (const TCliCommand& command : TCommandRegistry::Instance().Commands())
         out << "  " << command.Synopsis << "\n      " << command.Summary << '\n';
-    out << "\nports: --port usb (default), --port sim:<device type>, --port unix:<socket path>\n"
+    out << "\nports: --port usb (default), --port sim:<device type>, --port unix:<socket path>;\n"
+           "       without --port the environment variable KELMO_PORT, if set\n"
            "       --sim-memory FILE seeds the in-process simulator with a memory image\n"
            "links: --link 0-4 or firmware, module, config, short, radio\n"
            "exit codes: 0 success, 1 device or protocol error, 2 usage\n";

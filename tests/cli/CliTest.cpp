@@ -129,6 +129,17 @@ TEST_F(KelmoCli, IdentifyPrintsTheDescriptorOfSimulatedDevices)
     }
 }
 
+TEST_F(KelmoCli, PortComesFromTheOptionElseFromKelmoPort)
+{
+    ::setenv("KELMO_PORT", "sim:QVM-M-d", 1);
+    const TRun run = Kelmo("identify");
+    const TRun overridden = Kelmo("identify --port sim:QVM-RPU");
+    ::unsetenv("KELMO_PORT");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Out.find("device type: QVM-M-d"), std::string::npos) << run.Out;
+    EXPECT_NE(overridden.Out.find("device type: QVM-RPU"), std::string::npos) << overridden.Out;
+}
+
 TEST_F(KelmoCli, ExitCodesSeparateUsageFromDeviceErrors)
 {
     std::string err;
