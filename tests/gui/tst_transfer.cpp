@@ -536,13 +536,14 @@ void TestTransfer::closingAsksAboutUnsavedChanges()
     ConnectSettings();
     TSarvoMemoryMap& map = *m_connection->CurrentMap();
     map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 88});
+    const int soundAddress = map["internal_sound"].Address(); // closing frees the map
     m_boxes->Clear();
     m_form->CloseHook = [this] { m_connection->CloseWindow(); };
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Answer(QMessageBox::Yes);
     QVERIFY(m_form->close());
     QCOMPARE(m_boxes->Shown().mid(0, 2), (QStringList{Msg(258), Msg(304)}));
-    QCOMPARE(device->Memory()[map["internal_sound"].Address() + 1], uint8_t(88));
+    QCOMPARE(device->Memory()[soundAddress + 1], uint8_t(88));
 
     // Not connected: 305 offers to save; No closes without saving. "No" to 258 keeps the window.
     MakeWindow(device);
