@@ -87,6 +87,7 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
     m_transfer = new TSettingsTransfer(form, this);
     m_fileActions = new TConfigurationFileActions(form, this);
     form->DeviceConnectedSource = [this] { return m_device && m_device->IsConnected(); };
+    form->ExchangeRunningSource = [this] { return m_busy; };
     form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };
     form->MenuConnectAction->setVisible(false);
     form->MenuDisconnectAction->setVisible(false);
@@ -483,6 +484,12 @@ void TConnectionControl::DeviceRemoved()
 {
     if (!m_device->IsConnected())
         return;
+    if (m_busy) {
+        // The exchange that runs now fails on its own; the warning and the disconnect
+        // follow once it has unwound.
+        QTimer::singleShot(50, this, &TConnectionControl::DeviceRemoved);
+        return;
+    }
     TMessageBoxes::Warning(m_form, TMessageBoxes::Text({25}));
     m_device->Disconnect(true); // the device is gone: nothing may be sent to it
     MenuDisconnectActionExecute();

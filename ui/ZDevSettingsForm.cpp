@@ -459,6 +459,12 @@ bool TZDevSettingsForm::ConfirmClose()
 void TZDevSettingsForm::closeEvent(QCloseEvent* event)
 {
     HideBalloonTip();
+    // Events run between the packets of a transfer; closing then would free the
+    // configuration the transfer is filling.
+    if (ExchangeRunningSource && ExchangeRunningSource()) {
+        event->ignore();
+        return;
+    }
     if (!ConfirmClose()) {
         event->ignore();
         return;

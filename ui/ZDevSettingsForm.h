@@ -126,6 +126,8 @@ public:
     // control supplies both. Pages read and store blocks of CurrentMap() (null: no map).
     std::function<SarvoMap::TSarvoMemoryMap*()> CurrentMapSource;
     std::function<bool()> DeviceConnectedSource;
+    // True while an exchange with the device runs; the window does not close then.
+    std::function<bool()> ExchangeRunningSource;
     SarvoMap::TSarvoMemoryMap* CurrentMap() const { return CurrentMapSource ? CurrentMapSource() : nullptr; }
     bool DeviceConnected() const { return DeviceConnectedSource && DeviceConnectedSource(); }
     // Empties the connected panel's event log (the event-log work supplies it); false on failure.

@@ -105,6 +105,7 @@ private slots:
     void openingUnbindsKeysOfTransmitters();
     void keptDemoConfigurationSurvivesConnect();
     void closingAsksAboutUnsavedChanges();
+    void unplugDuringReadWarnsAfterTheReadEnds();
     void commandLineFileOpensInDemo();
 
 private:
@@ -560,6 +561,28 @@ void TestTransfer::closingAsksAboutUnsavedChanges()
     m_boxes->Answer(QMessageBox::No);
     QVERIFY(m_form->close());
     QCOMPARE(m_boxes->Shown(), (QStringList{Msg(258), Msg(305)}));
+}
+
+void TestTransfer::unplugDuringReadWarnsAfterTheReadEnds()
+{
+    auto device = MakeSimulator("QVM-M-e-9");
+    MakeWindow(device);
+    ConnectSettings();
+    TSarvoMemoryMap* map = m_connection->CurrentMap();
+    map->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{2, 31});
+    // Events run between packets, as in the program: the removal arrives mid-read.
+    m_connection->PumpMessages = true;
+    TSimFaultPlan plan;
+    plan.Kind = TSimFaultKind::Unplug;
+    plan.AfterPackets = 40;
+    device->SetFaultPlan(plan);
+    m_boxes->Clear();
+    m_form->MenuReadAction->trigger();
+    QTRY_VERIFY(!m_connection->Device().IsConnected());
+    QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
+    QVERIFY(m_boxes->Shown().contains(Msg(32)));
+    QCOMPARE(m_connection->CurrentMap(), map);
+    QCOMPARE(Bytes(*map, "internal_sound"), (std::vector<uint8_t>{2, 31}));
 }
 
 void TestTransfer::commandLineFileOpensInDemo()
