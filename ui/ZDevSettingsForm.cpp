@@ -51,7 +51,8 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     CreateToolBar();
     CreateCentralArea();
     CreateStatusBar();
-    Pages = new TPageRegistry(DevSettingsPC);
+    m_pageRegistry = std::make_unique<TPageRegistry>(DevSettingsPC);
+    Pages = m_pageRegistry.get();
     RegisterBuiltPages();
     CreateAllPages(*Pages);
     Navigator = new TSettingsNavigator(this, Pages);
@@ -69,6 +70,8 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     SetWorkArea(0);
     ShowHelpPage(QStringLiteral("null.htm"));
 }
+
+TZDevSettingsForm::~TZDevSettingsForm() = default;
 
 QToolButton* TZDevSettingsForm::ConnectToolButton() const
 {

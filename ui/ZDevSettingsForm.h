@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -32,6 +33,7 @@ class TZDevSettingsForm : public QMainWindow {
 public:
     TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* about, const QString& versionTag,
                       QWidget* parent = nullptr);
+    ~TZDevSettingsForm() override;
 
     // Actions of the menus and the toolbar, by their names.
     QAction* FileOpenAction = nullptr;
@@ -178,4 +180,5 @@ private:
     QString m_baseCaption;
     QString m_captionSuffix;
     QActionGroup* m_modeGroup = nullptr;
+    std::unique_ptr<TPageRegistry> m_pageRegistry; // Pages points at it
 };
