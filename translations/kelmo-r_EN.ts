@@ -574,16 +574,8 @@
 <context>
     <name>TZDevSettingsForm</name>
     <message>
-        <source>Открыть...</source>
-        <translation>Open...</translation>
-    </message>
-    <message>
         <source>Открыть файл</source>
         <translation>Open a file</translation>
-    </message>
-    <message>
-        <source>Сохранить как...</source>
-        <translation>Save as...</translation>
     </message>
     <message>
         <source>Сохранить в файл</source>
@@ -768,6 +760,14 @@
     <message>
         <source>Сохранить изменения</source>
         <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
     </message>
 </context>
 </TS>

@@ -171,8 +171,8 @@ QAction* TZDevSettingsForm::NewAction(const QString& name, const QString& captio
 
 void TZDevSettingsForm::CreateActions()
 {
-    FileOpenAction = NewAction(QStringLiteral("FileOpenAction"), tr("Открыть..."), tr("Открыть файл"), QKeySequence::Open);
-    FileSaveAction = NewAction(QStringLiteral("FileSaveAction"), tr("Сохранить как..."), tr("Сохранить в файл"), QKeySequence::Save);
+    FileOpenAction = NewAction(QStringLiteral("FileOpenAction"), tr("Открыть"), tr("Открыть файл"), QKeySequence::Open);
+    FileSaveAction = NewAction(QStringLiteral("FileSaveAction"), tr("Сохранить"), tr("Сохранить в файл"), QKeySequence::Save);
     OpenFirmwareFileAction = NewAction(QStringLiteral("OpenFirmwareFileAction"), tr("Открыть файл ПО..."));
     ExportHtmlAction = NewAction(QStringLiteral("ExportHtmlAction"), tr("Экспорт в HTML..."));
     ExportExcelAction = NewAction(QStringLiteral("ExportExcelAction"), tr("Экспорт в Excel..."));

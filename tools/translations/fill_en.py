@@ -121,7 +121,7 @@ EN = {
     "Находится на стадии разработки": "Under development", "О программе": "About", "ОК": "OK",
     "Обновление ПО": "Firmware update", "Обновление ПО встроенных модулей (ВМ)": "Built-in module firmware update",
     "Обновление ПО прибора": "Device firmware update", "Онлайн": "Online", "Открыть файл": "Open a file",
-    "Открыть файл ПО...": "Open firmware file...", "Открыть...": "Open...", "Отмена": "Cancel",
+    "Открыть файл ПО...": "Open firmware file...", "Открыть": "Open", "Отмена": "Cancel",
     "Панель инструментов": "Toolbar", "Папки программы": "Program folders",
     "Подключенный прибор не поддерживается программой. Программа переходит в режим \"Демо\"...":
         "The connected device is not supported by the program. The program switches to \"Demo\" mode...",
@@ -136,7 +136,7 @@ EN = {
     "Сайт производителя": "Manufacturer's web site", "Система": "System",
     "Система загружаемая по умолчанию в режиме \"Демо\"": "System loaded by default in \"Demo\" mode",
     "Создание": "Create", "Сохранить в файл": "Save to a file", "Сохранить изменения": "Save changes",
-    "Сохранить как...": "Save as...", "Справка": "Help", "Считать журнал событий": "Read event log",
+    "Сохранить": "Save", "Справка": "Help", "Считать журнал событий": "Read event log",
     "Считать из прибора": "Read from device", "Установить связь": "Connect", "Ф&ильтр": "F&ilter",
     "Фильтр...": "Filter...", "Чтение журнала событий": "Reading the event log",
     "Чтение журнала событий в режиме настройки прибора": "Reading the event log in device settings mode",
