@@ -134,6 +134,10 @@ private:
     bool WriteBlockReceiverStream(const TSarvoTable& block);
     bool WriteBlockShortPages(const TSarvoTable& block);
     bool WriteClassicPage(uint32_t page, const uint8_t* data);
+    // Sets LastError from a reply: none received (4) or a refusing status byte.
+    bool AcceptStatus(bool received, const uint8_t* reply);
+    // CRC and status reply that end a classic page or receiver-stream write.
+    bool FinishClassicWrite(bool sent, const uint8_t* data, size_t size);
     bool WriteShortPage(uint32_t index, const uint8_t* data);
     bool CoveringPages(const TSarvoTable& block, std::vector<uint8_t>& pages, uint32_t& firstPage,
                        uint32_t& pageCount, bool readExisting);

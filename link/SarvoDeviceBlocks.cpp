@@ -95,14 +95,8 @@ bool TSarvoDevice::SendWindowDescriptor(const TSarvoTable& block)
     }
     Wait(10);
     uint8_t reply[4] = {};
-    if (!ReadEachByte(reply, 4) || reply[0] != kReplySync) {
-        lastError_ = SarvoError::kNoReply;
+    if (!AcceptStatus(ReadEachByte(reply, 4) && reply[0] == kReplySync, reply))
         return false;
-    }
-    if (reply[3] != 0) {
-        lastError_ = SarvoError::kRefused;
-        return false;
-    }
     port_->Purge();
     return true;
 }
@@ -191,15 +185,7 @@ bool TSarvoDevice::WriteBlockExtended(const TSarvoTable& block)
     }
     auto readStatus = [this]() {
         uint8_t reply[4] = {};
-        if (!ReadEachByte(reply, 4) || reply[0] != kReplySync) {
-            lastError_ = SarvoError::kNoReply;
-            return false;
-        }
-        if (reply[3] != 0) {
-            lastError_ = SarvoError::kRefused;
-            return false;
-        }
-        return true;
+        return AcceptStatus(ReadEachByte(reply, 4) && reply[0] == kReplySync, reply);
     };
     Wait(5);
     if (!readStatus())
@@ -378,29 +364,13 @@ bool TSarvoDevice::WriteClassicPage(uint32_t page, const uint8_t* data)
         return false;
     }
     Wait(10);
-    std::vector<uint8_t> framed{kReplySync, kReplySync};
-    framed.insert(framed.end(), data, data + kPage);
-    const uint16_t crc = TCrc16::Arc(framed.data(), framed.size());
-    bool ok = WriteEachByte(framed.data(), 2);
+    const uint8_t sync[2] = {kReplySync, kReplySync};
+    bool ok = WriteEachByte(sync, 2);
     for (uint32_t i = 0; ok && i < 4; ++i) {
         ok = port_->Write(data + i * kUsbPacket, kUsbPacket);
         Wait(20);
     }
-    const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc & 0xFF), static_cast<uint8_t>(crc >> 8)};
-    for (uint32_t i = 0; ok && i < 2; ++i) {
-        ok = port_->Write(crcBytes + i, 1);
-        Wait(10);
-    }
-    uint8_t reply[8] = {};
-    if (!ok || !ReadEachByte(reply, 8)) {
-        lastError_ = SarvoError::kNoReply;
-        return false;
-    }
-    if (reply[3] != 0) {
-        lastError_ = SarvoError::kRefused;
-        return false;
-    }
-    return true;
+    return FinishClassicWrite(ok, data, kPage);
 }
 
 // ---------------------------------------------------------------------------
@@ -482,24 +452,7 @@ bool TSarvoDevice::WriteBlockReceiverStream(const TSarvoTable& block)
         gauge_.Advance();
         PumpMessages();
     }
-    std::vector<uint8_t> framed{kReplySync, kReplySync};
-    framed.insert(framed.end(), pages.begin(), pages.end());
-    const uint16_t crc = TCrc16::Arc(framed.data(), framed.size());
-    const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc & 0xFF), static_cast<uint8_t>(crc >> 8)};
-    for (uint32_t i = 0; ok && i < 2; ++i) {
-        ok = port_->Write(crcBytes + i, 1);
-        Wait(10);
-    }
-    uint8_t reply[8] = {};
-    if (!ok || !ReadEachByte(reply, 8)) {
-        lastError_ = SarvoError::kNoReply;
-        return false;
-    }
-    if (reply[3] != 0) {
-        lastError_ = SarvoError::kRefused;
-        return false;
-    }
-    return true;
+    return FinishClassicWrite(ok, pages.data(), pages.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -526,14 +479,8 @@ bool TSarvoDevice::WriteBlockShortPages(const TSarvoTable& block)
     }
     Wait(20);
     uint8_t reply[7] = {};
-    if (!ReadShortReply(reply) || reply[0] != kReplySync) {
-        lastError_ = SarvoError::kNoReply;
+    if (!AcceptStatus(ReadShortReply(reply) && reply[0] == kReplySync, reply))
         return false;
-    }
-    if (reply[3] != 0) {
-        lastError_ = SarvoError::kRefused;
-        return false;
-    }
     for (uint32_t k = 0; k < pageCount; ++k) {
         if (!WriteShortPage(k, pages.data() + static_cast<size_t>(k) * kPage))
             return false;
@@ -555,13 +502,37 @@ bool TSarvoDevice::WriteShortPage(uint32_t index, const uint8_t* data)
     const uint8_t crc = TCrc8Maxim::Compute(data, kPage, header[4]);
     ok = ok && port_->Write(&crc, 1);
     uint8_t reply[7] = {};
-    if (!ok || !ReadShortReply(reply) || reply[0] != kReplySync) {
+    return AcceptStatus(ok && ReadShortReply(reply) && reply[0] == kReplySync, reply);
+}
+
+// ---------------------------------------------------------------------------
+// Shared by the write paths
+
+bool TSarvoDevice::AcceptStatus(bool received, const uint8_t* reply)
+{
+    if (!received) {
         lastError_ = SarvoError::kNoReply;
         return false;
     }
-    if (reply[3] != 0) {
+    if (reply[3] != 0) { // the device's status byte
         lastError_ = SarvoError::kRefused;
         return false;
     }
     return true;
+}
+
+bool TSarvoDevice::FinishClassicWrite(bool sent, const uint8_t* data, size_t size)
+{
+    // CRC-16/ARC over the two sync bytes and the data, sent a byte at a time, then the
+    // device's 8-byte reply.
+    std::vector<uint8_t> framed{kReplySync, kReplySync};
+    framed.insert(framed.end(), data, data + size);
+    const uint16_t crc = TCrc16::Arc(framed.data(), framed.size());
+    const uint8_t crcBytes[2] = {static_cast<uint8_t>(crc & 0xFF), static_cast<uint8_t>(crc >> 8)};
+    for (uint32_t i = 0; sent && i < 2; ++i) {
+        sent = port_->Write(crcBytes + i, 1);
+        Wait(10);
+    }
+    uint8_t reply[8] = {};
+    return AcceptStatus(sent && ReadEachByte(reply, 8), reply);
 }
