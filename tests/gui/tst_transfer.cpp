@@ -18,6 +18,7 @@
 #include "shell/AppSettingsForm.h"
 #include "shell/Localization.h"
 #include "sim/SimDevice.h"
+#include "sim/SimMemoryBuilder.h"
 #include "sim/SimPort.h"
 #include "sim/SimProfiles.h"
 #include "ui/CategoryPanelGroup.h"
@@ -61,14 +62,11 @@ std::vector<uint8_t> Bytes(const TSarvoMemoryMap& map, const char* block)
 // Memory of a simulated device: the factory image of its own definition.
 std::shared_ptr<TSimDevice> MakeSimulator(TSimDeviceProfile profile)
 {
-    std::vector<uint8_t> memory(profile.MemorySize, 0xFF);
-    const SarvoMap::TMapCatalogue catalogue(DataFolder().toStdString());
-    if (auto map = catalogue.FindMapFile(SarvoMap::FromIdentification(profile.Descriptor))) {
-        const auto& image = map->BuildImage();
-        for (size_t i = 0; i < image.Data().size() && i < memory.size(); ++i)
-            if (image.Flags()[i])
-                memory[i] = image.Data()[i];
-    }
+    std::string error;
+    const TSimMemoryBuilder builder(DataFolder().toStdString());
+    auto map = builder.DeviceMap(profile, error);
+    std::vector<uint8_t> memory = map ? TSimMemoryBuilder::MemoryOf(*map, profile.MemorySize)
+                                      : std::vector<uint8_t>(profile.MemorySize, 0xFF);
     return std::make_shared<TSimDevice>(std::move(profile), std::move(memory));
 }
 
