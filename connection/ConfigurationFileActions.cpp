@@ -13,8 +13,8 @@
 #include "link/SarvoDevice.h"
 #include "messages/Mui.h"
 #include "shell/AppSettingsForm.h"
-#include "ui/FileDialogs.h"
-#include "ui/MessageBoxes.h"
+#include "shell/FileDialogs.h"
+#include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
 
@@ -136,6 +136,7 @@ void TConfigurationFileActions::FileSaveActionExecute()
 
 void TConfigurationFileActions::FileOpenActionExecute()
 {
+    m_connection->OfferUnsavedChanges();
     m_form->MainProgressGauge->setValue(0);
     m_form->SetStatusText(0, Msg(8));
     TSarvoMemoryMap* current = m_connection->CurrentMap();

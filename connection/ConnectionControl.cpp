@@ -19,7 +19,7 @@
 #include "messages/Mui.h"
 #include "shell/AppSettingsForm.h"
 #include "sim/SimPort.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
 
@@ -122,22 +122,25 @@ void TConnectionControl::SetBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    // While an exchange runs nothing may start a second one; afterwards every action
-    // is as it was (the caller then enables what the exchange made available).
+    // While an exchange runs nothing may start a second one; afterwards exactly the
+    // actions disabled here come back. Hidden actions are left alone: Qt reports them
+    // disabled, and "restoring" that would disable them for good once shown again.
     const QList<QAction*> actions{m_form->MenuConnectAction, m_form->MenuDisconnectAction, m_form->MenuReadAction,
                                   m_form->MenuWriteAction,   m_form->SetFactorySettingsAction,
                                   m_form->WriteFirmwareAction, m_form->ReadEventLogAction, m_form->FileOpenAction,
                                   m_form->FileSaveAction};
     if (busy) {
-        m_enabledBeforeBusy.clear();
-        for (QAction* a : actions) {
-            m_enabledBeforeBusy << a->isEnabled();
-            a->setEnabled(false);
-        }
+        m_disabledWhileBusy.clear();
+        for (QAction* a : actions)
+            if (a->isVisible() && a->isEnabled()) {
+                m_disabledWhileBusy << a;
+                a->setEnabled(false);
+            }
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
-        for (int i = 0; i < actions.size() && i < m_enabledBeforeBusy.size(); ++i)
-            actions[i]->setEnabled(m_enabledBeforeBusy[i]);
+        for (QAction* a : std::as_const(m_disabledWhileBusy))
+            a->setEnabled(true);
+        m_disabledWhileBusy.clear();
         QApplication::restoreOverrideCursor();
     }
     m_form->CategoryPanelGroup1->setEnabled(!busy);
@@ -304,11 +307,11 @@ void TConnectionControl::ConnectModule()
     m_device->Disconnect(false);
     SetBusy(true);
     m_device->BindPort(m_port.get());
-    bool ok = m_device->OpenModuleBridge(0);
-    if (ok) {
-        m_device->Clock().Sleep(200);
-        ok = m_device->ConnectShort(m_port.get(), static_cast<uint8_t>(subMode));
-    }
+    // The bridge exchange only prepares the panel; whether the module answers is what
+    // the connect step finds out, so it runs whatever the exchange returned.
+    m_device->OpenModuleBridge(0);
+    m_device->Clock().Sleep(200);
+    const bool ok = m_device->ConnectShort(m_port.get(), static_cast<uint8_t>(subMode));
     SetBusy(false);
     if (!ok) {
         ReportStatus(0, Msg(26));
@@ -392,6 +395,7 @@ void TConnectionControl::ListAllFirmware()
 bool TConnectionControl::PickMapFor(const TDeviceDescriptor& descriptor)
 {
     m_map.reset();
+    m_mapWritable = false;
     m_configOpen = false;
     try {
         const TMapCatalogue catalogue(DataFolder().toStdString());
@@ -425,6 +429,7 @@ void TConnectionControl::AfterConnect(bool read)
     if (!read && previous) {
         m_map = std::move(previous);
         m_configOpen = previousFromFile;
+        m_mapWritable = true; // the user's configuration, checked to fit this device
     } else if (descriptor.Major != 6 && !PickMapFor(descriptor)) {
         m_form->Navigator->BuildSettingsTree(QStringLiteral("NoDevice"));
         StartDemoTimer(3000);
@@ -444,7 +449,14 @@ void TConnectionControl::AfterConnect(bool read)
     }
     BuildTreeFor(descriptor);
     ReportStatus(1, DeviceLine(descriptor));
-    ReportStatus(0, Msg(24));
+    // A failed read leaves its own status: "connected" would hide that nothing was read.
+    if (!read || m_transfer->LastReadSucceeded())
+        ReportStatus(0, Msg(24));
+}
+
+bool TConnectionControl::MapWritable() const
+{
+    return m_mapWritable && m_device->IsConnected();
 }
 
 bool TConnectionControl::FitsConnectedDevice(const TSarvoMemoryMap& map) const
@@ -454,7 +466,12 @@ bool TConnectionControl::FitsConnectedDevice(const TSarvoMemoryMap& map) const
         return false;
     try {
         const TMapCatalogue catalogue(DataFolder().toStdString());
-        return catalogue.IsCompatibleMap(SarvoMap::FromIdentification(m_device->Descriptor()), current);
+        const SarvoMap::TSarvoDescriptor device = SarvoMap::FromIdentification(m_device->Descriptor());
+        // The definition the catalogue chooses for this device, or one it declares compatible.
+        const std::filesystem::path chosen = catalogue.FindMapPath(device);
+        if (!chosen.empty() && chosen.filename().string() == TMapCatalogue::MapFileName(current))
+            return true;
+        return catalogue.IsCompatibleMap(device, current);
     } catch (const std::exception&) {
         return false;
     }
@@ -462,6 +479,7 @@ bool TConnectionControl::FitsConnectedDevice(const TSarvoMemoryMap& map) const
 
 void TConnectionControl::MenuDisconnectActionExecute()
 {
+    m_mapWritable = false;
     ReportStatus(0, Msg(12));
     ReportStatus(1, QString());
     const int area = m_form->WorkArea;
@@ -498,10 +516,15 @@ void TConnectionControl::DeviceRemoved()
 
 void TConnectionControl::MenuDemoActionExecute()
 {
+    const bool was = m_device->IsConnected();
     m_device->Disconnect(false);
+    m_mapWritable = false;
     if (m_port)
         m_port->Close();
     ReportStatus(0, QString());
+    ReportStatus(1, QString()); // no device is connected in Demo
+    if (was)
+        emit ConnectionChanged(false);
     MenuOnlineActionExecute();
 }
 
@@ -517,6 +540,7 @@ void TConnectionControl::ShowConnectAction()
 {
     m_form->MenuDisconnectAction->setVisible(false);
     m_form->MenuConnectAction->setVisible(m_form->WorkArea != 2);
+    m_form->MenuConnectAction->setEnabled(true);
 }
 
 void TConnectionControl::DisableTransfers()
@@ -624,19 +648,22 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
     }
 }
 
-void TConnectionControl::CloseWindow()
+void TConnectionControl::OfferUnsavedChanges()
 {
     m_form->Navigator->SaveSettingsButtonClick();
-    if (m_form->WorkArea == WorkAreaDeviceSettings && m_map && m_map->AnyModified()) {
-        if (m_device->IsConnected()) {
-            if (TMessageBoxes::Question(m_form, Msg(304))) {
-                m_form->MenuWriteAction->setEnabled(true);
-                m_form->MenuWriteAction->trigger();
-            }
-        } else if (TMessageBoxes::Question(m_form, Msg(305))) {
-            m_form->FileSaveAction->trigger();
-        }
+    if (m_form->WorkArea != WorkAreaDeviceSettings || !m_map || !m_map->AnyModified())
+        return;
+    if (m_device->IsConnected()) {
+        if (TMessageBoxes::Question(m_form, Msg(304)))
+            m_transfer->MenuWriteActionExecute();
+    } else if (TMessageBoxes::Question(m_form, Msg(305))) {
+        m_fileActions->FileSaveActionExecute();
     }
+}
+
+void TConnectionControl::CloseWindow()
+{
+    OfferUnsavedChanges();
     m_device->Disconnect(false);
     if (m_port)
         m_port->Close();

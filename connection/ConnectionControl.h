@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class TPort;
 class TSarvoDevice;
 class TClock;
@@ -38,6 +39,9 @@ public:
     void AfterConnect(bool read);
     // Device removal reported by the transport; warns once when connected.
     void DeviceRemoved();
+    // Unsaved edits are offered to the device (304) or to a file (305) before anything
+    // replaces them.
+    void OfferUnsavedChanges();
     // The closing questions after message 258 was answered Yes; false keeps the window open.
     void CloseWindow();
     // Entering the settings area: Demo timer, or the "Wait" tree and the Online timer.
@@ -58,6 +62,13 @@ public:
     bool Busy() const { return m_busy; }
     // Replaces the current map (a file or a Demo configuration).
     void SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile);
+    // Whether the map may go to the connected device: it was read from it, or it is a
+    // configuration the user kept that fits it. A failed read withdraws it until a read
+    // succeeds; so does every disconnect.
+    bool MapWritable() const;
+    void SetMapWritable(bool writable) { m_mapWritable = writable; }
+    // The map's descriptor and the connected device's are compatible.
+    bool FitsConnectedDevice(const SarvoMap::TSarvoMemoryMap& map) const;
     // Empties the connected panel's event log (the special-settings page's button).
     bool ClearEventLog();
     // Rebuilds the settings tree for the current map's device type.
@@ -78,8 +89,6 @@ private:
     bool OpenPort(int& count);
     void ShowConnected(bool connected);
     void ShowConnectAction();
-    // The map's descriptor and the connected device's are compatible.
-    bool FitsConnectedDevice(const SarvoMap::TSarvoMemoryMap& map) const;
     TRChangeSoftPage* FirmwarePage() const;
     QString FirmwareFolder() const;
     void ListFirmwareFor(const QStringList& patterns);
@@ -105,6 +114,7 @@ private:
     TConfigurationFileActions* m_fileActions = nullptr;
     bool m_configOpen = false;
     bool m_busy = false;
-    QList<bool> m_enabledBeforeBusy;
+    bool m_mapWritable = false;
+    QList<QAction*> m_disabledWhileBusy;
     QString m_deviceType;
 };

@@ -7,7 +7,7 @@
 #include "editor/SettingsPage.h"
 #include "link/SarvoDevice.h"
 #include "messages/Mui.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 #include "ui/ZDevSettingsForm.h"
 
 #include <QAction>
@@ -46,9 +46,10 @@ void TSettingsTransfer::EndTransfer()
 {
     m_connection->SetBusy(false);
     m_form->MainProgressGauge->setValue(0);
-    // After the first attempt both transfers stay available until the connection ends.
+    // Reading stays available until the connection ends; writing only while the map is
+    // known to hold this device's configuration.
     m_form->MenuReadAction->setEnabled(true);
-    m_form->MenuWriteAction->setEnabled(true);
+    m_form->MenuWriteAction->setEnabled(m_connection->MapWritable());
 }
 
 void TSettingsTransfer::SetGaugeFull()
@@ -65,9 +66,11 @@ bool TSettingsTransfer::ReadFromDevice()
     // The image is read whole before any block takes a value: a failed read leaves the
     // configuration as it was.
     SarvoMap::TSarvoMemoryMapImage& image = map->BuildImage();
+    m_connection->SetMapWritable(false);
     if (!image.ReadFromDevice(device) || !map->LoadFromImage(image))
         return false;
     map->SetModifiedAll(false);
+    m_connection->SetMapWritable(true);
     return true;
 }
 
@@ -137,8 +140,16 @@ void TSettingsTransfer::WriteConfiguration()
     TSarvoDevice& device = m_connection->Device();
     if (!IsSupported(device.Descriptor()))
         return;
-    m_form->SetStatusText(0, Msg(27));
     SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
+    if (!map || !m_connection->MapWritable() || !m_connection->FitsConnectedDevice(*map)) {
+        // Writing a layout the panel does not have would scatter settings over its memory.
+        m_form->SetStatusText(0, Msg(29));
+        TMessageBoxes::Error(m_form, tr("Настройки не записаны: конфигурация в памяти программы не считана из "
+                                        "этого прибора и не проверена на соответствие ему. Считайте настройки из "
+                                        "прибора или откройте файл его версии."));
+        return;
+    }
+    m_form->SetStatusText(0, Msg(27));
     const bool ok = map && device.IsConnected() && map->BuildImage().WriteToDevice(device);
     if (!ok) {
         m_form->SetStatusText(0, Msg(29));

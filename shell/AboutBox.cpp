@@ -1,6 +1,7 @@
 #include "shell/AboutBox.h"
 
 #include "messages/Mui.h"
+#include "shell/VersionInfo.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,7 +11,7 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-TAboutBox::TAboutBox(const QString& versionTag, QWidget* parent) : QDialog(parent)
+TAboutBox::TAboutBox([[maybe_unused]] const QString& versionTag, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(tr("О программе"));
@@ -22,7 +23,8 @@ TAboutBox::TAboutBox(const QString& versionTag, QWidget* parent) : QDialog(paren
     font.setBold(true);
     product->setFont(font);
     layout->addWidget(product);
-    auto* version = new QLabel(tr("Версия:") + QLatin1Char(' ') + versionTag);
+    // The tag names the settings group; people want the version itself.
+    auto* version = new QLabel(tr("Версия:") + QLatin1Char(' ') + TVersionInfo::Current().FourPart());
     version->setObjectName(QStringLiteral("Version"));
     layout->addWidget(version);
     auto* comments = new QLabel(tr("Программа смены ПО и настройки режимов работы приборов систем «Сарво ЗК М»"));

@@ -13,13 +13,15 @@
 #include "shell/BalloonTip.h"
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 
 #include <QLabel>
 #include <QTimer>
 
 #include <QAction>
+#include <QSettings>
+#include <QCoreApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -181,8 +183,8 @@ void TZDevSettingsForm::CreateActions()
     MenuOnlineAction = NewAction(QStringLiteral("MenuOnlineAction"), tr("Онлайн"));
     MenuConnectAction = NewAction(QStringLiteral("MenuConnectAction"), tr("Установить связь"), {}, QKeySequence(Qt::Key_F5));
     MenuDisconnectAction = NewAction(QStringLiteral("MenuDisconnectAction"), tr("Разорвать связь"));
-    MenuReadAction = NewAction(QStringLiteral("MenuReadAction"), tr("Считать из прибора"), {}, QKeySequence(Qt::CTRL | Qt::Key_R));
-    MenuWriteAction = NewAction(QStringLiteral("MenuWriteAction"), tr("Записать в прибор"), {}, QKeySequence(Qt::CTRL | Qt::Key_W));
+    MenuReadAction = NewAction(QStringLiteral("MenuReadAction"), tr("Считать из прибора"), tr("Считать настройки из прибора"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    MenuWriteAction = NewAction(QStringLiteral("MenuWriteAction"), tr("Записать в прибор"), tr("Записать настройки в прибор"), QKeySequence(Qt::CTRL | Qt::Key_W));
     SetFactorySettingsAction = NewAction(QStringLiteral("SetFactorySettingsAction"), tr("Восстановить заводские настройки"));
     WriteFirmwareAction = NewAction(QStringLiteral("WriteFirmwareAction"), tr("Записать ПО"));
     ReadEventLogAction = NewAction(QStringLiteral("ReadEventLogAction"), tr("Считать журнал событий"));
@@ -478,27 +480,20 @@ void TZDevSettingsForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// The window's size and place are kept apart from the program settings: that key holds
+// only what start-up and the settings dialog write. Categories start collapsed.
 void TZDevSettingsForm::SaveWindowState() const
 {
-    TAppSettingsStore store(m_versionTag);
-    store.WriteRaw(QStringLiteral("WindowGeometry"), saveGeometry());
-    TCategoryPanel* open = CategoryPanelGroup1->Expanded();
-    store.WriteInteger(QStringLiteral("OpenCategory"), open ? open->Tag() : 0);
-    store.Flush();
+    QSettings state(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                    QStringLiteral("KelmoR-window"));
+    state.setValue(m_versionTag + QStringLiteral("/WindowGeometry"), saveGeometry());
 }
 
 void TZDevSettingsForm::RestoreWindowState()
 {
-    TAppSettingsStore store(m_versionTag);
-    const QVariant geometry = store.ReadRaw(QStringLiteral("WindowGeometry"));
+    QSettings state(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                    QStringLiteral("KelmoR-window"));
+    const QVariant geometry = state.value(m_versionTag + QStringLiteral("/WindowGeometry"));
     if (geometry.isValid())
         restoreGeometry(geometry.toByteArray());
-    int tag = 0;
-    try {
-        tag = store.ReadInteger(QStringLiteral("OpenCategory"), 0);
-    } catch (const TSettingsTypeError&) {
-        tag = 0; // a damaged window state is not worth refusing to start over
-    }
-    if (TCategoryPanel* panel = CategoryPanelGroup1->PanelByTag(tag))
-        CategoryPanelGroup1->Expand(panel);
 }

@@ -5,7 +5,7 @@
 #include "configmodel/SarvoMemoryMap.h"
 #include "editor/pages/PageBlocks.h"
 #include "editor/pages/PasswordEdit.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 
 namespace PS = SarvoMap::PanelSettings;
 

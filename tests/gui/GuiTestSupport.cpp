@@ -2,7 +2,7 @@
 
 #include "messages/Mui.h"
 #include "shell/Localization.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -18,7 +18,7 @@
 #include "sim/SimProfiles.h"
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 #include "sim/SimDevice.h"
 #include "sim/SimPort.h"
 #include "ui/ZDevSettingsForm.h"
@@ -87,6 +87,8 @@ private slots:
     void moduleConnectShowsWordBankAndItsFiles();
     void everyNodeOfEverySimulatedDeviceOpens();
     void failedIdentifyFallsBackToDemo();
+    void reconnectsAfterDisconnectAndDemo_data();
+    void reconnectsAfterDisconnectAndDemo();
 
 private:
     void MakeWindow(TConnectionControl::TPortFactory factory);
@@ -347,6 +349,38 @@ void TestConnection::failedIdentifyFallsBackToDemo()
     QCOMPARE(m_form->DemoTimer->interval(), 300);
     QVERIFY(m_form->MenuConnectAction->isVisible());
     QVERIFY(!m_form->MenuReadAction->isEnabled());
+}
+
+void TestConnection::reconnectsAfterDisconnectAndDemo_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("Разорвать связь") << QStringLiteral("MenuDisconnectAction");
+    QTest::newRow("Демо") << QStringLiteral("MenuDemoAction");
+}
+
+// After the connection ends, "Установить связь" works again at once (toolbar, menu and
+// F5 share the action) and the status bar no longer names the device.
+void TestConnection::reconnectsAfterDisconnectAndDemo()
+{
+    QFETCH(QString, ending);
+    std::string error;
+    MakeWindow(PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error));
+    m_form->MenuOnlineAction->setChecked(true);
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    m_connection->OnlineTimerTimer();
+    QVERIFY(m_connection->Device().IsConnected());
+
+    m_form->findChild<QAction*>(ending)->trigger();
+    QVERIFY(!m_connection->Device().IsConnected());
+    QVERIFY(m_form->StatusPanel(1)->text().isEmpty());
+    QVERIFY(m_form->MenuConnectAction->isVisible());
+    QVERIFY(m_form->MenuConnectAction->isEnabled());
+    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+
+    m_form->MenuConnectAction->trigger();
+    QVERIFY(m_connection->Device().IsConnected());
+    QVERIFY(m_form->StatusPanel(1)->text().contains(QStringLiteral("ev1.9")));
+    QVERIFY(m_form->MenuWriteAction->isEnabled());
 }
 
 int main(int argc, char* argv[])

@@ -12,6 +12,7 @@
 #include "shell/Startup.h"
 #include "shell/WaitFrm.h"
 #include "ui/CategoryPanelGroup.h"
+#include <QSettings>
 #include "ui/ZDevSettingsForm.h"
 
 #include <QApplication>
@@ -276,12 +277,14 @@ void TestShell::closingAsksAndRestoresState()
     TAppSettingsForm settings(QStringLiteral("v2_4"));
     TZDevSettingsForm again(&settings, nullptr, QStringLiteral("v2_4"));
     again.RestoreWindowState();
-    QCOMPARE(again.CategoryPanelGroup1->Expanded(), again.CategoryPanel5);
+    // The size comes back; every category starts collapsed, whatever was open before.
     QCOMPARE(again.size(), QSize(900, 640));
-    int expanded = 0;
-    for (TCategoryPanel* panel : again.CategoryPanelGroup1->Panels())
-        expanded += panel->IsExpanded() ? 1 : 0;
-    QCOMPARE(expanded, 1);
+    QVERIFY(again.CategoryPanelGroup1->Expanded() == nullptr);
+    // The program settings hold only what start-up and the settings dialog write.
+    QSettings stored(QStringLiteral("Orvek"), QStringLiteral("KelmoR"));
+    stored.beginGroup(QStringLiteral("v2_4"));
+    QVERIFY(!stored.contains(QStringLiteral("WindowGeometry")));
+    QVERIFY(!stored.contains(QStringLiteral("OpenCategory")));
 }
 
 void TestShell::aboutActionsBuildAddresses()

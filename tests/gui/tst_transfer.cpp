@@ -8,6 +8,7 @@
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "connection/ConnectionControl.h"
+#include "connection/SettingsTransfer.h"
 #include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
@@ -22,7 +23,7 @@
 #include "sim/SimPort.h"
 #include "sim/SimProfiles.h"
 #include "ui/CategoryPanelGroup.h"
-#include "ui/FileDialogs.h"
+#include "shell/FileDialogs.h"
 #include "ui/ZDevSettingsForm.h"
 
 #include <QAction>
@@ -88,6 +89,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void unplugDuringReadAfterConnectSaysSoOnce();
     void writeThenReadBackOnFreshConnection();
     void failedReadKeepsConfiguration();
     void unsupportedPanelTransfersNothing();
@@ -249,8 +251,15 @@ void TestTransfer::failedReadKeepsConfiguration()
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(32)});
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
     QCOMPARE(Bytes(map, "internal_sound"), (std::vector<uint8_t>{1, 77}));
+    // A map that did not come from this read must not go back to the panel.
     QVERIFY(m_form->MenuReadAction->isEnabled());
-    QVERIFY(m_form->MenuWriteAction->isEnabled());
+    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    const uint64_t before = device->BytesReceived();
+    m_boxes->Clear();
+    m_connection->Transfer()->MenuWriteActionExecute();
+    QCOMPARE(device->BytesReceived(), before);
+    QCOMPARE(m_boxes->Shown().size(), 1);
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(29));
 }
 
 void TestTransfer::unsupportedPanelTransfersNothing()
@@ -267,11 +276,11 @@ void TestTransfer::unsupportedPanelTransfersNothing()
     const uint64_t before = device->BytesReceived();
     m_form->MenuReadAction->setEnabled(true);
     m_form->MenuReadAction->trigger();
-    m_form->MenuWriteAction->trigger();
+    m_connection->Transfer()->MenuWriteActionExecute();
     QCOMPARE(device->BytesReceived(), before);
     QVERIFY(m_boxes->Shown().isEmpty());
     QVERIFY(m_form->MenuReadAction->isEnabled());
-    QVERIFY(m_form->MenuWriteAction->isEnabled());
+    QVERIFY(!m_form->MenuWriteAction->isEnabled());
 }
 
 void TestTransfer::receiverReadsAndWrites()
@@ -596,6 +605,26 @@ void TestTransfer::commandLineFileOpensInDemo()
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{1, 21}));
     QVERIFY(m_form->windowTitle().contains(QStringLiteral("ev3.11.4")));
     QVERIFY(!m_connection->OpenCommandLineFile(m_dir.filePath(QStringLiteral("absent.rcfg"))));
+}
+
+// The device goes away part-way through the read that follows a connect: the status
+// says the read failed, the removal is reported once, and nothing can be written.
+void TestTransfer::unplugDuringReadAfterConnectSaysSoOnce()
+{
+    auto device = MakeSimulator("QVM-M-e-9");
+    MakeWindow(device);
+    TSimFaultPlan plan;
+    plan.Kind = TSimFaultKind::Unplug;
+    plan.AfterPackets = 40; // identification passes, the configuration read does not
+    device->SetFaultPlan(plan);
+    m_form->MenuOnlineAction->setChecked(true);
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    m_connection->OnlineTimerTimer();
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
+    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    QTRY_VERIFY(!m_connection->Device().IsConnected());
+    QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
+    QVERIFY(!m_form->MenuWriteAction->isEnabled());
 }
 
 int main(int argc, char* argv[])

@@ -6,7 +6,7 @@
 #include "messages/Mui.h"
 #include "shell/AppSettingsStore.h"
 #include "ui/CategoryPanelGroup.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 #include "shell/AboutBox.h"
 #include "shell/AppSettingsForm.h"
 #include "shell/Localization.h"
@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -62,7 +63,6 @@ int Run(QApplication& app)
     const TCommandLine line = ParseCommandLine(app);
     const QString programFolder = ProgramFolderOfExecutable();
     QDir::setCurrent(programFolder);
-    QDir(programFolder).mkpath(QStringLiteral("conf"));
     TLocalization::Instance().SetProgramFolder(programFolder);
     Mui::SetProgramFolder(programFolder.toStdString());
 
@@ -70,12 +70,14 @@ int Run(QApplication& app)
     const TStartupSettings startup = ReadStartupSettings(versionTag);
     ApplyLanguage(startup.Language);
 
-    TAboutBox about(versionTag);
-    TAppSettingsForm settings(versionTag);
-    TZDevSettingsForm mainWindow(&settings, &about, versionTag);
-    settings.setParent(&mainWindow, settings.windowFlags());
-    about.setParent(&mainWindow, about.windowFlags());
-    TWaitFrm wait(&mainWindow);
+    // The window owns its dialogs; it is the only object on the stack, so each one is
+    // freed exactly once, with the window.
+    auto* settings = new TAppSettingsForm(versionTag);
+    auto* about = new TAboutBox(versionTag);
+    TZDevSettingsForm mainWindow(settings, about, versionTag);
+    settings->setParent(&mainWindow, settings->windowFlags());
+    about->setParent(&mainWindow, about->windowFlags());
+    new TWaitFrm(&mainWindow);
 
     std::string portError;
     const QString port = ChoosePort(line, versionTag);
@@ -96,14 +98,15 @@ int Run(QApplication& app)
     mainWindow.CloseHook = [connection] { connection->CloseWindow(); };
 
     if (startup.FirstRun)
-        settings.OKBitBtnClick(); // the defaults now in the dialog become the stored settings
+        settings->OKBitBtnClick(); // the defaults now in the dialog become the stored settings
 
-    mainWindow.RestoreWindowState();
-    mainWindow.show();
-    if (settings.DefaultModeCmB->currentIndex() == 0)
+    // The mode comes first: whatever opens a category afterwards must find it set.
+    if (settings->DefaultModeCmB->currentIndex() == 0)
         mainWindow.MenuDemoAction->setChecked(true);
     else
         mainWindow.MenuOnlineAction->setChecked(true);
+    mainWindow.RestoreWindowState();
+    mainWindow.show();
     mainWindow.SetStatusText(0, QString());
     mainWindow.SetStatusText(1, QString());
 
@@ -121,14 +124,41 @@ int Run(QApplication& app)
     return app.exec();
 }
 
+
+// --help and --version answer on the terminal without a display or a window.
+bool AnswersWithoutWindow(int argc, char* argv[], int& exitCode)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--version" || argument == "-v") {
+            std::printf("kelmo-r %s\n", TVersionInfo::Current().FourPart().toStdString().c_str());
+            exitCode = 0;
+            return true;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::printf("Usage: kelmo-r [--port usb|sim:<device type>|unix:<socket path>] [file.rcfg]\n\n"
+                        "Configures the panels and radio devices of the \"Сарво ЗК М\" family.\n\n"
+                        "  --port PORT   device port (default: the setting \"Port\", else usb)\n"
+                        "  --version     prints the version\n"
+                        "  --help        prints this text\n");
+            exitCode = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    int exitCode = 0;
+    if (AnswersWithoutWindow(argc, argv, exitCode))
+        return exitCode;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvek"));
     QApplication::setApplicationName(QStringLiteral("KelmoR"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kelmo-R"));
+    // No display name: the platform would append it to a caption that already names the program.
     try {
         return Run(app);
     } catch (const std::exception& error) {

@@ -1,4 +1,4 @@
-#include "ui/FileDialogs.h"
+#include "shell/FileDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 
 #include "messages/Mui.h"
 
