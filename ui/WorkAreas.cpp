@@ -4,26 +4,60 @@
 #include "ui/ZDevSettingsForm.h"
 
 #include <QAction>
+#include <algorithm>
+#include <initializer_list>
 #include <QMenu>
 #include <QToolButton>
 
 namespace {
 
-// Columns: open, open firmware, save, HTML, Excel, connect, factory, write, read,
-// write firmware, read event log, filter, show all. Connect is decided apart.
-struct TAreaActions {
-    bool Open, OpenFirmware, Save, Html, Excel, Factory, Write, Read, WriteFirmware, ReadEventLog, Filter, ShowAll;
+// Which actions each work area shows. Actions whose work is not built yet (firmware
+// files and writing, event-log reading, filters and exports) are in no row: a visible
+// action that does nothing would only mislead. Connect and Disconnect follow the
+// connection and are decided apart.
+enum TAreaAction { Open, Save, OpenFirmware, Html, Excel, Factory, Write, Read, WriteFirmware, ReadEventLog, Filter,
+                   ShowAll };
+
+struct TAreaRow {
+    int Area;
+    std::initializer_list<TAreaAction> Shown;
 };
 
-TAreaActions ActionsOf(int area)
+constexpr TAreaRow kAreaRows[] = {
+    {WorkAreaNone, {}},
+    {WorkAreaDeviceFirmware, {}},
+    {WorkAreaModuleFirmware, {}},
+    {WorkAreaDeviceSettings, {Open, Save, Factory, Write, Read}},
+    {WorkAreaBackup, {}},
+    {WorkAreaEventLog, {}},
+    {WorkAreaRadioNetwork, {}},
+};
+
+bool Shows(int area, TAreaAction action)
 {
-    switch (area) {
-    case 1:
-    case 2: return {false, true, false, false, false, false, false, false, true, false, false, false};
-    case 3: return {true, false, true, false, false, true, true, true, false, false, false, false};
-    case 5: return {true, false, true, true, true, false, false, false, false, true, true, true};
-    default: return {};
+    for (const TAreaRow& row : kAreaRows)
+        if (row.Area == area)
+            return std::find(row.Shown.begin(), row.Shown.end(), action) != row.Shown.end();
+    return false;
+}
+
+QAction* ActionOf(TZDevSettingsForm* form, TAreaAction action)
+{
+    switch (action) {
+    case Open: return form->FileOpenAction;
+    case Save: return form->FileSaveAction;
+    case OpenFirmware: return form->OpenFirmwareFileAction;
+    case Html: return form->ExportHtmlAction;
+    case Excel: return form->ExportExcelAction;
+    case Factory: return form->SetFactorySettingsAction;
+    case Write: return form->MenuWriteAction;
+    case Read: return form->MenuReadAction;
+    case WriteFirmware: return form->WriteFirmwareAction;
+    case ReadEventLog: return form->ReadEventLogAction;
+    case Filter: return form->FilterAction;
+    case ShowAll: return form->ShowAllAction;
     }
+    return nullptr;
 }
 
 const char* HelpKeyOf(int area)
@@ -39,20 +73,11 @@ const char* HelpKeyOf(int area)
     }
 }
 
-void ShowActions(TZDevSettingsForm* form, const TAreaActions& a)
+void ShowActions(TZDevSettingsForm* form, int area)
 {
-    form->FileOpenAction->setVisible(a.Open);
-    form->OpenFirmwareFileAction->setVisible(a.OpenFirmware);
-    form->FileSaveAction->setVisible(a.Save);
-    form->ExportHtmlAction->setVisible(a.Html);
-    form->ExportExcelAction->setVisible(a.Excel);
-    form->SetFactorySettingsAction->setVisible(a.Factory);
-    form->MenuWriteAction->setVisible(a.Write);
-    form->MenuReadAction->setVisible(a.Read);
-    form->WriteFirmwareAction->setVisible(a.WriteFirmware);
-    form->ReadEventLogAction->setVisible(a.ReadEventLog);
-    form->FilterAction->setVisible(a.Filter);
-    form->ShowAllAction->setVisible(a.ShowAll);
+    for (TAreaAction action : {Open, Save, OpenFirmware, Html, Excel, Factory, Write, Read, WriteFirmware, ReadEventLog,
+                               Filter, ShowAll})
+        ActionOf(form, action)->setVisible(Shows(area, action));
 }
 
 void ShowConnectActions(TZDevSettingsForm* form, int area)
@@ -99,13 +124,13 @@ void ApplyWorkArea(TZDevSettingsForm* form, int area)
 {
     form->WorkArea = area;
     form->DeviceMenu->menuAction()->setVisible(area != 0 && area != 4);
-    ShowActions(form, ActionsOf(area));
+    ShowActions(form, area);
     ShowConnectActions(form, area);
     for (QAction* a : {form->FileOpenAction, form->FileSaveAction, form->OpenFirmwareFileAction,
                        form->ExportHtmlAction, form->ExportExcelAction, form->SetFactorySettingsAction,
                        form->ReadEventLogAction})
         a->setEnabled(a->isVisible());
-    ShowFilter(form, area == 5);
+    ShowFilter(form, Shows(area, Filter));
     ShowModuleMenu(form, area == 2);
     switch (area) {
     case 0: ShowSpacers(form, false, false); break;

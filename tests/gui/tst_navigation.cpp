@@ -179,8 +179,10 @@ void TestNavigation::workAreasSwitchActions()
     QCOMPARE(m_form->WorkArea, 0);
     m_form->LinkLabelClick(QStringLiteral("#eventlog"));
     QCOMPARE(m_form->WorkArea, 5);
-    QVERIFY(m_form->ReadEventLogAction->isVisible());
-    QVERIFY(m_form->FilterMenu->menuAction()->isVisible());
+    // Reading the log, its filters and exports are not built yet: nothing pretends to be.
+    for (QAction* unbuilt : {m_form->ReadEventLogAction, m_form->FilterMenu->menuAction(), m_form->ExportHtmlAction,
+                             m_form->ExportExcelAction, m_form->FileOpenAction, m_form->FileSaveAction})
+        QVERIFY2(!unbuilt->isVisible(), qPrintable(unbuilt->text()));
     QVERIFY(!m_form->MenuWriteAction->isVisible());
     m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel5);
     QCOMPARE(m_form->WorkArea, 6);
