@@ -20,6 +20,10 @@
 #include <QTimer>
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QToolTip>
+#include <QTreeWidgetItem>
 #include <QSettings>
 #include <QCoreApplication>
 #include <QActionGroup>
@@ -123,6 +127,9 @@ QWidget* TZDevSettingsForm::NewLinkLabel(const QString& link, const QString& cap
     auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(link, caption.toHtmlEscaped()));
     label->setObjectName(QStringLiteral("LinkLabel_") + QString(link).remove(QLatin1Char('#')));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Long captions wrap inside a narrow column instead of being cut.
+    label->setWordWrap(true);
+    label->setToolTip(caption);
     connect(label, &QLabel::linkActivated, this, &TZDevSettingsForm::LinkLabelClick);
     return label;
 }
@@ -305,7 +312,8 @@ void TZDevSettingsForm::CreateStatusBar()
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setMinimumWidth(i == 0 ? 120 : widths[i]);
+        // Narrow windows shrink the texts, never hide the panels: the full text is the tooltip.
+        panel->setMinimumWidth(i == 2 || i == 3 ? widths[i] : 100);
         panel->setMaximumWidth(widths[i]);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
@@ -348,6 +356,9 @@ void TZDevSettingsForm::CreateCategoryPanels(QWidget* column)
     DevSettingsTV = new QTreeWidget;
     DevSettingsTV->setObjectName(QStringLiteral("DevSettingsTV"));
     DevSettingsTV->setHeaderHidden(true);
+    DevSettingsTV->setTextElideMode(Qt::ElideRight);
+    // Captions cut by a narrow column show whole in their tooltip.
+    DevSettingsTV->viewport()->installEventFilter(this);
     CategoryPanel2->Contents()->addWidget(DevSettingsTV);
 
     CategoryPanel4->Contents()->addWidget(NewLinkLabel(QStringLiteral("#eventlog"), tr("Чтение журнала событий")));
@@ -371,7 +382,7 @@ void TZDevSettingsForm::CreateCentralArea()
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("MainSplitter"));
     auto* column = new QWidget;
-    column->setMinimumWidth(200);
+    column->setMinimumWidth(170);
     CreateCategoryPanels(column);
     splitter->addWidget(column);
 
@@ -380,7 +391,14 @@ void TZDevSettingsForm::CreateCentralArea()
     pagesLayout->setContentsMargins(0, 0, 0, 0);
     DevSettingsPC = new QStackedWidget;
     DevSettingsPC->setObjectName(QStringLiteral("DevSettingsPC"));
-    pagesLayout->addWidget(DevSettingsPC, 1);
+    // A page wider or taller than the room left for it scrolls rather than forcing the
+    // window's minimum size up.
+    auto* pageScroller = new QScrollArea;
+    pageScroller->setObjectName(QStringLiteral("DevSettingsScroller"));
+    pageScroller->setWidgetResizable(true);
+    pageScroller->setFrameShape(QFrame::NoFrame);
+    pageScroller->setWidget(DevSettingsPC);
+    pagesLayout->addWidget(pageScroller, 1);
     SaveSettingsButton = new QPushButton(tr("Сохранить изменения"));
     SaveSettingsButton->setObjectName(QStringLiteral("SaveSettingsButton"));
     SaveSettingsButton->setEnabled(false);
@@ -390,7 +408,7 @@ void TZDevSettingsForm::CreateCentralArea()
     TipBrowser = new QTextBrowser;
     TipBrowser->setObjectName(QStringLiteral("TipBrowser"));
     TipBrowser->setOpenExternalLinks(false);
-    TipBrowser->setMinimumWidth(180);
+    TipBrowser->setMinimumWidth(140);
     splitter->addWidget(TipBrowser);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
@@ -459,6 +477,19 @@ void TZDevSettingsForm::AppSettingsActionExecute()
 bool TZDevSettingsForm::ConfirmClose()
 {
     return TMessageBoxes::Question(this, TMessageBoxes::Text({258}), /*defaultNo=*/true);
+}
+
+bool TZDevSettingsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && watched == DevSettingsTV->viewport()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (QTreeWidgetItem* item = DevSettingsTV->itemAt(help->pos())) {
+            const QString tip = item->toolTip(0).isEmpty() ? item->text(0) : item->toolTip(0);
+            QToolTip::showText(help->globalPos(), tip, DevSettingsTV->viewport());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TZDevSettingsForm::closeEvent(QCloseEvent* event)

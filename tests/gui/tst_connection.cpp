@@ -327,6 +327,11 @@ void TestConnection::everyNodeOfEverySimulatedDeviceOpens()
         QVERIFY2(m_boxes->Shown().isEmpty(), qPrintable(QString::fromStdString(type) + QLatin1Char(' ')
                                                         + m_boxes->Shown().join(QLatin1Char('|'))));
         QVERIFY2(!m_form->TipBrowser->source().isEmpty(), type.c_str());
+        // With every page built, the window still fits a small screen (800×600).
+        const QSize smallest = m_form->minimumSizeHint().expandedTo(m_form->minimumSize());
+        QVERIFY2(smallest.width() <= 800 && smallest.height() <= 600,
+                 qPrintable(QStringLiteral("%1: %2×%3").arg(QString::fromStdString(type)).arg(smallest.width())
+                                .arg(smallest.height())));
         // Visiting pages without touching a control changes nothing.
         QVERIFY2(!m_connection->CurrentMap() || !m_connection->CurrentMap()->AnyModified(), type.c_str());
     }
