@@ -6,7 +6,7 @@
 
 #include "link/AtmUsbPipe.h"
 #include "link/SystemClock.h"
-#include "sim/PortFactory.h"
+#include "ports/PortSelection.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,10 +1,10 @@
 // The simulator over its socket: the same protocol, a separate server.
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
-#include "sim/PortFactory.h"
+#include "ports/PortSelection.h"
 #include "sim/SimProfiles.h"
 #include "sim/SimSocketServer.h"
-#include "sim/UnixSocketPort.h"
+#include "ports/UnixSocketPort.h"
 
 #include <gtest/gtest.h>
 
@@ -77,24 +77,24 @@ TEST_F(SocketPort, UnplugClosesTheConnectionAndReportsRemoval)
     EXPECT_FALSE(port.IsOpen());
 }
 
-TEST(PortFactory, ChoosesThePortBySpecification)
+TEST(PortSelection, ChoosesThePortBySpecification)
 {
     std::string error;
-    EXPECT_NE(TPortFactory::Create("usb", {}, error), nullptr);
-    EXPECT_NE(TPortFactory::Create("", {}, error), nullptr);
-    auto sim = TPortFactory::Create("sim:QVM-RPU", {}, error);
+    EXPECT_NE(TPortSelection::Create("usb", {}, error), nullptr);
+    EXPECT_NE(TPortSelection::Create("", {}, error), nullptr);
+    auto sim = TPortSelection::Create("sim:QVM-RPU", {}, error);
     ASSERT_NE(sim, nullptr);
     EXPECT_EQ(sim->Open(), 1);
-    auto unix = TPortFactory::Create("unix:/tmp/kelmo-no-such.sock", {}, error);
+    auto unix = TPortSelection::Create("unix:/tmp/kelmo-no-such.sock", {}, error);
     ASSERT_NE(unix, nullptr);
     EXPECT_EQ(unix->Open(), 0) << "no simulator listening: no device";
 
     for (const char* bad : {"sim:QVM-X", "serial", "unix:"}) {
         error.clear();
-        EXPECT_EQ(TPortFactory::Create(bad, {}, error), nullptr) << bad;
+        EXPECT_EQ(TPortSelection::Create(bad, {}, error), nullptr) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
     TPortOptions wrongImage;
     wrongImage.SimulatorMemory.assign(100, 0);
-    EXPECT_EQ(TPortFactory::Create("sim:QVM-D-e", wrongImage, error), nullptr);
+    EXPECT_EQ(TPortSelection::Create("sim:QVM-D-e", wrongImage, error), nullptr);
 }
