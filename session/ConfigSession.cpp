@@ -232,18 +232,29 @@ TOpenResult TConfigSession::FitToDevice(std::unique_ptr<TSarvoMemoryMap>& fileMa
     return result;
 }
 
-TOpenResult TConfigSession::Open(const std::filesystem::path& path, SarvoMap::TConfigFileFormat format,
-                                 TDeviceConnection* connection)
+std::unique_ptr<TSarvoMemoryMap> TConfigSession::LoadFile(const std::filesystem::path& path,
+                                                         SarvoMap::TConfigFileFormat format,
+                                                         TSessionResult& result) const
 {
     std::string error;
-    std::unique_ptr<TSarvoMemoryMap> fileMap;
+    std::unique_ptr<TSarvoMemoryMap> map;
     try {
-        fileMap = SarvoMap::TConfigurationFile::Open(catalogue_, path, format, error);
+        map = SarvoMap::TConfigurationFile::Open(catalogue_, path, format, error);
     } catch (const std::exception& exception) {
         error = exception.what();
     }
+    result = map ? TSessionResult::Success()
+                 : TSessionResult::Failure("cannot open " + path.string() + ": " + error, kOpenFailedMessage);
+    return map;
+}
+
+TOpenResult TConfigSession::Open(const std::filesystem::path& path, SarvoMap::TConfigFileFormat format,
+                                 TDeviceConnection* connection)
+{
+    TSessionResult loaded;
+    std::unique_ptr<TSarvoMemoryMap> fileMap = LoadFile(path, format, loaded);
     if (!fileMap)
-        return OpenFailure(TSessionResult::Failure("cannot open " + path.string() + ": " + error, kOpenFailedMessage));
+        return OpenFailure(loaded);
     TOpenResult result;
     try {
         if (connection != nullptr && connection->IsConnected() && map_)

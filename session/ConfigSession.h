@@ -71,6 +71,12 @@ public:
     // system 1, 3, 5; 3: receivers) at its factory values.
     TSessionResult LoadDemo(int system);
 
+    // A configuration file as it stands, not taken over (to show, compare or convert it);
+    // null with the cause in `result` when it cannot be opened.
+    std::unique_ptr<SarvoMap::TSarvoMemoryMap> LoadFile(const std::filesystem::path& path,
+                                                        SarvoMap::TConfigFileFormat format,
+                                                        TSessionResult& result) const;
+
     // Whether the configuration in memory can be written to this device as it is.
     bool FitsDevice(const TDeviceConnection& connection) const;
 
