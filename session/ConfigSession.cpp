@@ -74,7 +74,16 @@ bool TConfigSession::FitsDevice(const TDeviceConnection& connection) const
     TSarvoDescriptor current;
     if (!map_ || !SarvoMap::GetDescriptor(*map_, current))
         return false;
-    return catalogue_.IsCompatibleMap(SarvoMap::FromIdentification(connection.Descriptor()), current);
+    const TSarvoDescriptor device = SarvoMap::FromIdentification(connection.Descriptor());
+    if (catalogue_.IsCompatibleMap(device, current))
+        return true;
+    // A firmware the catalogue does not list is read with the definition chosen for it;
+    // that definition fits the device it was chosen for.
+    try {
+        return !map_->DefinitionPath().empty() && catalogue_.FindMapPath(device) == map_->DefinitionPath();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 TSessionResult TConfigSession::Read(TDeviceConnection& connection)
