@@ -6,6 +6,8 @@
 #include "link/SystemClock.h"
 #include "session/BlockTransferCheck.h"
 
+#include <stdexcept>
+
 namespace {
 // Connect, identify and release messages of the catalogue.
 constexpr int kNoDeviceMessage = 13;
@@ -20,6 +22,8 @@ constexpr uint32_t kBridgeSettleMs = 200;
 TDeviceConnection::TDeviceConnection(std::unique_ptr<TPort> port, TClock* clock)
     : port_(std::move(port)), device_(clock != nullptr ? *clock : TSystemClock::Instance())
 {
+    if (!port_)
+        throw std::invalid_argument("a device connection needs a port");
     port_->SetRemovalHandler([this]() { PortRemoved(); });
 }
 
