@@ -1,6 +1,7 @@
 // kelmo memory read / write: moves configuration memory between the device and a file.
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
+#include "session/SessionResult.h"
 
 #include <fstream>
 #include <iterator>
@@ -49,13 +50,8 @@ int RunMemoryRead(TCliContext& context)
         return status;
     TSarvoTable block(kReadBlockId, static_cast<int32_t>(start), static_cast<int32_t>(size));
     PresetGauge(session, block.Size());
-    if (!session.Device().ReadBlock(block)) {
-        session.Progress().Finish();
-        context.Err << "kelmo: memory read failed: " << TDeviceSession::LastErrorText(session.Device().LastError())
-                    << '\n';
-        return CliExit::kDeviceError;
-    }
-    session.Progress().Finish();
+    if (const int status = session.Report(session.Connection().ReadMemory(block)); status != CliExit::kOk)
+        return status;
     std::ofstream file(*output, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(block.Data()), block.Size());
     if (!file) {
@@ -92,13 +88,8 @@ int RunMemoryWrite(TCliContext& context)
     TSarvoTable block(kWriteBlockId, static_cast<int32_t>(start), static_cast<int32_t>(bytes.size()));
     block.Bytes() = bytes;
     PresetGauge(session, block.Size());
-    if (!session.Device().WriteBlock(block)) {
-        session.Progress().Finish();
-        context.Err << "kelmo: memory write failed: " << TDeviceSession::LastErrorText(session.Device().LastError())
-                    << '\n';
-        return CliExit::kDeviceError;
-    }
-    session.Progress().Finish();
+    if (const int status = session.Report(session.Connection().WriteMemory(block)); status != CliExit::kOk)
+        return status;
     context.Out << "wrote " << bytes.size() << " bytes from " << *input << " at " << start << '\n';
     return CliExit::kOk;
 }

@@ -13,6 +13,8 @@ void PrintUsage(std::ostream& out)
            "       without --port the environment variable KELMO_PORT, if set\n"
            "       --sim-memory FILE seeds the in-process simulator with a memory image\n"
            "links: --link 0-4 or firmware, module, config, short, radio\n"
+           "output: --format json for identify, config show, config diff and radio tables\n"
+           "--version prints the version\n"
            "exit codes: 0 success, 1 device or protocol error, 2 usage\n";
 }
 } // namespace
@@ -24,6 +26,10 @@ int main(int argc, char** argv)
     if (!args.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
         std::cerr << "kelmo: " << error << '\n';
         return CliExit::kUsage;
+    }
+    if (args.Flag("--version")) {
+        std::cout << "kelmo " << KELMO_VERSION << '\n';
+        return CliExit::kOk;
     }
     if (args.Flag("--help") || args.Flag("-h") || args.Positional().empty()) {
         PrintUsage(args.Positional().empty() && !args.Flag("--help") && !args.Flag("-h") ? std::cerr : std::cout);

@@ -18,7 +18,6 @@
 #include "link/SystemClock.h"
 #include "messages/Mui.h"
 #include "shell/AppSettingsForm.h"
-#include "sim/SimPort.h"
 #include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
@@ -155,11 +154,10 @@ bool TConnectionControl::OpenPort(int& count)
         // Removal arrives from the transport; handle it from the event loop, after the
         // exchange that noticed it has unwound.
         auto removed = [this] { QTimer::singleShot(0, this, &TConnectionControl::DeviceRemoved); };
-        if (auto* sim = dynamic_cast<TSimPort*>(m_port.get()))
-            sim->SetRemovalHandler(removed);
+        if (m_port)
+            m_port->SetRemovalHandler(removed);
         if (auto* usb = dynamic_cast<TAtmUsbPipe*>(m_port.get())) {
             // libusb reports hotplug events only when asked: poll them from the event loop.
-            usb->SetRemovalHandler(removed);
             auto* poll = new QTimer(this);
             poll->setObjectName(QStringLiteral("UsbEventTimer"));
             connect(poll, &QTimer::timeout, this, [usb] { usb->PollEvents(); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/PortFactory.h"
+#include "ports/PortSelection.h"
 
 #include <functional>
 #include <memory>

@@ -87,8 +87,7 @@ void TAtmUsbPipe::NotifyRemovalIfPending()
     if (!removalPending_)
         return;
     removalPending_ = false;
-    if (removalHandler_)
-        removalHandler_();
+    RaiseRemoval();
 }
 
 std::string TAtmUsbPipe::OpenErrorText(int code) const
@@ -177,6 +176,7 @@ int TAtmUsbPipe::Open()
             handle_ = handle;
             pendingIn_.clear();
             removalPending_ = false;
+            ArmRemoval();
         } else {
             Report(OpenErrorText(result));
         }

@@ -51,11 +51,9 @@ public:
 
     void SetErrorReporter(TErrorReporter reporter) { reporter_ = std::move(reporter); }
     void SetTimeoutMs(unsigned ms) { timeoutMs_ = ms; }
-    // Called (from PollEvents or a failed transfer, never from inside libusb) when the
-    // open device has been unplugged.
-    void SetRemovalHandler(std::function<void()> handler) { removalHandler_ = std::move(handler); }
-    // Lets libusb deliver hotplug events without blocking; call it from a timer.
-    void PollEvents();
+    // Lets libusb deliver hotplug events without blocking; call it from a timer. The
+    // removal is raised from here or from a failed transfer, never from inside libusb.
+    void PollEvents() override;
     // Hotplug: notes that `device` has left; acted upon by PollEvents.
     void NoteDeviceLeft(libusb_device* device);
     // Parses "VVVV:PPPP" (hexadecimal); false when malformed.
@@ -72,7 +70,6 @@ private:
     uint16_t vendorId_;
     uint16_t productId_;
     TErrorReporter reporter_;
-    std::function<void()> removalHandler_;
     unsigned timeoutMs_ = kDefaultTimeoutMs;
 
     libusb_context* context_ = nullptr;

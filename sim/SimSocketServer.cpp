@@ -72,6 +72,8 @@ void TSimSocketServer::Serve(int client, const std::atomic<bool>& stop)
     while (!stop) {
         pollfd waiting{client, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, kPollMs);
+        if (ready == 0 && !device_->IsPlugged())
+            return; // unplugged between exchanges: the client learns of it at once
         if (ready == 0)
             continue;
         if (ready < 0)

@@ -3,7 +3,7 @@
 // mandates for that transfer: the difference is what the program itself costs.
 #include "link/SarvoDevice.h"
 #include "link/SystemClock.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
 
 #include <algorithm>

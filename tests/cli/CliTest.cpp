@@ -1,5 +1,10 @@
 // The kelmo tool end to end: against the in-process simulator and against a kelmo-sim
 // process over its socket.
+#include "configmodel/CodeRecords.h"
+#include "configmodel/PlainValueRecords.h"
+#include "configmodel/SarvoMemoryMap.h"
+#include "session/ConfigSession.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -220,4 +225,110 @@ TEST_F(KelmoCli, UnpluggedSimulatorEndsTheTransferWithADeviceError)
     const TRun run = Kelmo("memory read --start 0 --size 22000 -o /dev/null --port unix:" + socket.string(), &err);
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(err.find("no valid reply"), std::string::npos) << err;
+}
+
+namespace {
+// Whether python3's json module accepts the text.
+bool IsJson(const std::string& text, const fs::path& scratch)
+{
+    std::ofstream(scratch) << text;
+    const std::string command = "python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + scratch.string();
+    return std::system(command.c_str()) == 0;
+}
+} // namespace
+
+TEST_F(KelmoCli, VersionPrintsTheVersionAndSucceeds)
+{
+    const TRun run = Kelmo("--version");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("kelmo 2.", 0), 0u) << run.Out;
+}
+
+TEST_F(KelmoCli, FormatJsonPrintsValidJson)
+{
+    const std::string a = (dir / "a.rcfg").string();
+    const std::string b = (dir / "b.rcfg").string();
+    ASSERT_EQ(Kelmo("config read -o " + a + " --port sim:QVM-D-e-13").Status, 0);
+    ASSERT_EQ(Kelmo("config convert " + a + " --to QVM-D-e-13 -o " + b).Status, 0);
+    for (const std::string& args : std::vector<std::string>{"identify --port sim:QVM-D-e-13 --format json",
+                                    "identify --port sim:QVM-RPU --format json",
+                                    "radio tables --port sim:QVM-D-e --format json",
+                                    "config show " + a + " --format json",
+                                    "config show " + a + " --block partition_name --format json",
+                                    "config diff " + a + " " + b + " --format json"}) {
+        std::string err;
+        const TRun run = Kelmo(args, &err);
+        EXPECT_EQ(run.Status, 0) << args << "\n" << err;
+        EXPECT_TRUE(IsJson(run.Out, dir / "out.json")) << args << "\n" << run.Out;
+    }
+    EXPECT_EQ(Kelmo("identify --port sim:QVM-D-e --format yaml").Status, 2);
+}
+
+TEST_F(KelmoCli, ConvertToADeviceTypeTakesItsNewestDefinition)
+{
+    const std::string source = (dir / "m.rcfg").string();
+    ASSERT_EQ(Kelmo("config read -o " + source + " --port sim:QVM-M-e-9").Status, 0);
+    std::string err;
+    const TRun run = Kelmo("config convert " + source + " --to QVM-M-e -o " + (dir / "out.rcfg").string(), &err);
+    ASSERT_EQ(run.Status, 0) << err;
+    EXPECT_NE(run.Out.find("305_e_1_7_5.xml"), std::string::npos) << run.Out;
+}
+
+TEST_F(KelmoCli, HostSideRefusalsSayWhatWasRefusedAndWhy)
+{
+    struct Case {
+        const char* args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"memory read --port sim:QVM-D-d --start 70000 --size 16 -o /dev/null", "pages of 256 bytes"},
+        {"memory write --port sim:QVM-D-e --link radio --start 0 -i ", "radio-network link carries no memory writes"},
+    };
+    const fs::path input = dir / "in.bin";
+    WriteFile(input, Pattern(16, 1));
+    for (const Case& c : cases) {
+        std::string args = c.args;
+        if (args.ends_with("-i "))
+            args += input.string();
+        std::string err;
+        const TRun run = Kelmo(args, &err);
+        EXPECT_EQ(run.Status, 1) << args;
+        EXPECT_NE(err.find("refused before sending"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_EQ(err.find("the device refused"), std::string::npos) << err;
+    }
+}
+
+TEST_F(KelmoCli, ConfigWriteUnbindsTransmitterKeysAsTheWindowDoes)
+{
+    using namespace SarvoMap;
+    const fs::path socket = dir / "keys.sock";
+    TSimProcess sim("QVM-D-e-13", socket);
+    ASSERT_TRUE(sim.Running());
+    const std::string port = " --port unix:" + socket.string();
+    const fs::path base = dir / "base.rcfg";
+    ASSERT_EQ(Kelmo("config read -o " + base.string() + port).Status, 0);
+
+    // The file binds key 3 to radio transmitter 1.
+    TConfigSession session(fs::path(kBin) / "drv_base");
+    ASSERT_TRUE(session.Open(base, TConfigFileFormat::Binary));
+    auto& keys = session.Map()->Block<TTouchMemoryKeys48>("tm_keys").Value;
+    for (std::size_t b = 0; b < 6; ++b)
+        keys.Key(2)[b] = static_cast<uint8_t>(0xA0 + b);
+    session.Map()->Block<TKeyMask>("tm_keys_mask").Value.Set(2, true);
+    session.Map()->Block<TRPDIAssignment>("rpd_tm_num").Value.SetU8(0, 3);
+    const fs::path file = dir / "keys.rcfg";
+    ASSERT_TRUE(session.Save(file, TConfigFileFormat::Binary));
+
+    std::string err;
+    const TRun written = Kelmo("config write -i " + file.string() + port, &err);
+    ASSERT_EQ(written.Status, 0) << err;
+    EXPECT_NE(written.Out.find("3: A5A4A3A2A1A0"), std::string::npos) << written.Out;
+    const fs::path back = dir / "back.rcfg";
+    ASSERT_EQ(Kelmo("config read -o " + back.string() + port).Status, 0);
+    TSessionResult loaded;
+    auto device = session.LoadFile(back, TConfigFileFormat::Binary, loaded);
+    ASSERT_NE(device, nullptr) << loaded.Cause;
+    EXPECT_EQ(device->Block<TRPDIAssignment>("rpd_tm_num").Value.U8(0), 0);
+    EXPECT_FALSE(device->Block<TKeyMask>("tm_keys_mask").Value.Has(2));
 }

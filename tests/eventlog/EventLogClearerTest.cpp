@@ -5,7 +5,7 @@
 #include "eventlog/EventLogClearer.h"
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
 
 using namespace SarvoMap;

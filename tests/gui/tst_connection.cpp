@@ -20,7 +20,7 @@
 #include "ui/CategoryPanelGroup.h"
 #include "shell/MessageBoxes.h"
 #include "sim/SimDevice.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "ui/ZDevSettingsForm.h"
 
 #include <QAction>

@@ -20,7 +20,7 @@
 #include "shell/Localization.h"
 #include "sim/SimDevice.h"
 #include "sim/SimMemoryBuilder.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
 #include "ui/CategoryPanelGroup.h"
 #include "shell/FileDialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
 
 #include <memory>

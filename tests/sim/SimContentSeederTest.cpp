@@ -7,7 +7,7 @@
 #include "link/SarvoDevice.h"
 #include "sim/SimContentSeeder.h"
 #include "sim/SimMemoryBuilder.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 
 TSimPort::TSimPort(std::shared_ptr<TSimDevice> device) : device_(std::move(device))
 {
     device_->SetUnplugHandler([this]() {
-        if (open_ && removalHandler_)
-            removalHandler_();
+        if (open_)
+            RaiseRemoval();
     });
 }
 
@@ -18,6 +18,7 @@ int TSimPort::Open()
     if (!device_->IsPlugged())
         return 0;
     open_ = true;
+    ArmRemoval();
     return 1;
 }
 

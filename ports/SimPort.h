@@ -2,7 +2,6 @@
 #include "link/Port.h"
 #include "sim/SimDevice.h"
 
-#include <functional>
 #include <memory>
 
 // A TPort that carries the USB packets to a simulated device in the same process.
@@ -26,9 +25,9 @@ public:
     void SetUserValue(int32_t value) override { userValue_ = value; }
     bool IsOpen() override { return open_; }
 
+    // The simulated device, for tests that unplug it or inject faults. Its unplug while
+    // the port is open is this port's removal.
     TSimDevice& Device() { return *device_; }
-    // Called when the simulated device is unplugged while this port is open.
-    void SetRemovalHandler(std::function<void()> handler) { removalHandler_ = std::move(handler); }
 
 private:
     std::shared_ptr<TSimDevice> device_;
@@ -36,5 +35,4 @@ private:
     uint32_t lastRead_ = 0;
     uint32_t lastWritten_ = 0;
     int32_t userValue_ = 0;
-    std::function<void()> removalHandler_;
 };

@@ -1,7 +1,8 @@
-#include "sim/UnixSocketPort.h"
+#include "ports/UnixSocketPort.h"
 
 #include "sim/SocketPacketProtocol.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -54,6 +55,8 @@ int TUnixSocketPort::Open()
     if (!Exchange(&request, 1, answer, sizeof answer, received) || received != 2 || answer[0] != SimSocket::kAnswer)
         return 0;
     open_ = answer[1] == 1;
+    if (open_)
+        ArmRemoval();
     return answer[1];
 }
 
@@ -70,8 +73,24 @@ void TUnixSocketPort::Lost()
 {
     const bool wasOpen = open_;
     Close();
-    if (wasOpen && removalHandler_)
-        removalHandler_();
+    if (wasOpen)
+        RaiseRemoval();
+}
+
+void TUnixSocketPort::PollEvents()
+{
+    if (fd_ < 0 || !open_)
+        return;
+    // Every request gets its answer before the exchange returns, so between exchanges the
+    // socket turns readable only when the server has closed it.
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) <= 0)
+        return;
+    uint8_t byte = 0;
+    const bool hungUp = (waiting.revents & (POLLHUP | POLLERR)) != 0 ||
+                        ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    if (hungUp)
+        Lost();
 }
 
 bool TUnixSocketPort::Exchange(const uint8_t* request, size_t length, uint8_t* answer, size_t capacity,

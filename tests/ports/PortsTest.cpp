@@ -1,14 +1,17 @@
-// The simulator over its socket: the same protocol, a separate server.
+// The ports: the simulator over its socket (the same protocol, a separate server) and in
+// process, their removal event, and the choice of a port by its specification.
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
-#include "sim/PortFactory.h"
+#include "ports/PortSelection.h"
+#include "ports/SimPort.h"
+#include "ports/UnixSocketPort.h"
 #include "sim/SimProfiles.h"
 #include "sim/SimSocketServer.h"
-#include "sim/UnixSocketPort.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -65,36 +68,78 @@ TEST_F(SocketPort, UnplugClosesTheConnectionAndReportsRemoval)
     Start("QVM-D-e");
     sim->SetFaultPlan({TSimFaultKind::Unplug, 1, 0, 60}); // past the identify, inside the transfer
     TUnixSocketPort port(path);
-    bool removed = false;
-    port.SetRemovalHandler([&]() { removed = true; });
+    int removed = 0;
+    port.SetRemovalHandler([&]() { ++removed; });
     ASSERT_EQ(port.Open(), 1);
     TSarvoDevice device(clock);
     ASSERT_TRUE(device.Connect(&port, SarvoLink::kPanelConfig));
     TSarvoTable block(15, 0, 2000);
     EXPECT_FALSE(device.ReadBlock(block));
     EXPECT_EQ(device.LastError(), SarvoError::kNoReply);
-    EXPECT_TRUE(removed);
+    EXPECT_FALSE(device.ReadBlock(block)) << "later transfers fail without a second removal";
+    port.PollEvents();
+    EXPECT_EQ(removed, 1);
     EXPECT_FALSE(port.IsOpen());
 }
 
-TEST(PortFactory, ChoosesThePortBySpecification)
+TEST_F(SocketPort, UnplugBetweenExchangesIsNoticedByPolling)
+{
+    Start("QVM-D-e");
+    TUnixSocketPort port(path);
+    int removed = 0;
+    port.SetRemovalHandler([&]() { ++removed; });
+    ASSERT_EQ(port.Open(), 1);
+    TSarvoDevice device(clock);
+    ASSERT_TRUE(device.Connect(&port, SarvoLink::kPanelConfig));
+    port.PollEvents();
+    EXPECT_EQ(removed, 0) << "an idle, plugged device is not removed";
+    sim->Unplug();
+    for (int i = 0; i < 100 && removed == 0; ++i) { // the server looks every 200 ms
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        port.PollEvents();
+    }
+    port.PollEvents();
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(SimPort, UnplugWhileOpenIsOneRemovalPerOpening)
+{
+    auto sim = std::make_shared<TSimDevice>(*TSimProfiles::ForDeviceType("QVM-D-e"), std::vector<uint8_t>{});
+    TSimPort port(sim);
+    int removed = 0;
+    port.SetRemovalHandler([&]() { ++removed; });
+    sim->Unplug();
+    EXPECT_EQ(removed, 0) << "a closed port reports nothing";
+    auto again = std::make_shared<TSimDevice>(*TSimProfiles::ForDeviceType("QVM-D-e"), std::vector<uint8_t>{});
+    TSimPort open(again);
+    open.SetRemovalHandler([&]() { ++removed; });
+    ASSERT_EQ(open.Open(), 1);
+    again->SetFaultPlan({TSimFaultKind::Unplug, 1, 0, 3});
+    uint8_t byte = 0;
+    for (int i = 0; i < 6; ++i)
+        open.Write(&byte, 1);
+    EXPECT_EQ(removed, 1);
+}
+
+TEST(PortSelection, ChoosesThePortBySpecification)
 {
     std::string error;
-    EXPECT_NE(TPortFactory::Create("usb", {}, error), nullptr);
-    EXPECT_NE(TPortFactory::Create("", {}, error), nullptr);
-    auto sim = TPortFactory::Create("sim:QVM-RPU", {}, error);
+    EXPECT_NE(TPortSelection::Create("usb", {}, error), nullptr);
+    EXPECT_NE(TPortSelection::Create("", {}, error), nullptr);
+    auto sim = TPortSelection::Create("sim:QVM-RPU", {}, error);
     ASSERT_NE(sim, nullptr);
     EXPECT_EQ(sim->Open(), 1);
-    auto unix = TPortFactory::Create("unix:/tmp/kelmo-no-such.sock", {}, error);
+    auto unix = TPortSelection::Create("unix:/tmp/kelmo-no-such.sock", {}, error);
     ASSERT_NE(unix, nullptr);
     EXPECT_EQ(unix->Open(), 0) << "no simulator listening: no device";
 
     for (const char* bad : {"sim:QVM-X", "serial", "unix:"}) {
         error.clear();
-        EXPECT_EQ(TPortFactory::Create(bad, {}, error), nullptr) << bad;
+        EXPECT_EQ(TPortSelection::Create(bad, {}, error), nullptr) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
     TPortOptions wrongImage;
     wrongImage.SimulatorMemory.assign(100, 0);
-    EXPECT_EQ(TPortFactory::Create("sim:QVM-D-e", wrongImage, error), nullptr);
+    EXPECT_EQ(TPortSelection::Create("sim:QVM-D-e", wrongImage, error), nullptr);
 }

@@ -2,11 +2,11 @@
 #include "link/ErrorReporter.h"
 #include "link/Port.h"
 
-#include <functional>
 #include <string>
 
 // A TPort that carries the USB packets over an AF_UNIX SOCK_SEQPACKET socket to a
-// kelmo-sim process. A read is one IN packet of at most 64 bytes.
+// kelmo-sim process. A read is one IN packet of at most 64 bytes. The server hanging up
+// on an open port is the device's removal.
 class TUnixSocketPort : public TPort {
 public:
     // Safety net against a server that stops answering.
@@ -31,8 +31,8 @@ public:
     int32_t GetUserValue() override { return userValue_; }
     void SetUserValue(int32_t value) override { userValue_ = value; }
     bool IsOpen() override { return open_; }
-
-    void SetRemovalHandler(std::function<void()> handler) { removalHandler_ = std::move(handler); }
+    // Notices a simulator that hung up (its device unplugged) while no exchange ran.
+    void PollEvents() override;
 
 private:
     bool Connect();
@@ -41,7 +41,6 @@ private:
 
     std::string path_;
     TErrorReporter reporter_;
-    std::function<void()> removalHandler_;
     int fd_ = -1;
     bool open_ = false;
     uint32_t lastRead_ = 0;

@@ -1,10 +1,10 @@
-#include "sim/PortFactory.h"
+#include "ports/PortSelection.h"
 
 #include "link/AtmUsbPipe.h"
 #include "sim/SimMemoryBuilder.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
-#include "sim/UnixSocketPort.h"
+#include "ports/UnixSocketPort.h"
 
 namespace {
 const std::string kSimPrefix = "sim:";
@@ -19,7 +19,7 @@ std::string JoinedDeviceTypes()
 }
 } // namespace
 
-std::unique_ptr<TPort> TPortFactory::Create(const std::string& spec, const TPortOptions& options, std::string& error)
+std::unique_ptr<TPort> TPortSelection::Create(const std::string& spec, const TPortOptions& options, std::string& error)
 {
     if (spec.empty() || spec == "usb") {
         const uint16_t vendor = options.UsbVendorId != 0 ? options.UsbVendorId : TAtmUsbPipe::kDefaultVendorId;
@@ -53,7 +53,26 @@ std::unique_ptr<TPort> TPortFactory::Create(const std::string& spec, const TPort
     return nullptr;
 }
 
-std::string TPortFactory::Usage()
+bool TPortOptions::SetUsbIds(const std::string& text)
+{
+    return TAtmUsbPipe::ParseUsbId(text, UsbVendorId, UsbProductId);
+}
+
+TPortSelection::TFactory TPortSelection::FactoryFor(const std::string& spec, const TPortOptions& options,
+                                                    std::string& error)
+{
+    auto first = std::make_shared<std::unique_ptr<TPort>>(Create(spec, options, error));
+    if (!*first)
+        return {};
+    return [first, spec, options]() -> std::unique_ptr<TPort> {
+        if (*first)
+            return std::move(*first);
+        std::string ignored; // the specification was checked with the first port
+        return Create(spec, options, ignored);
+    };
+}
+
+std::string TPortSelection::Usage()
 {
     return "use usb, sim:<device type> or unix:<socket path>";
 }
