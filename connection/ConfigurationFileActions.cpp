@@ -14,6 +14,7 @@
 #include "messages/Mui.h"
 #include "shell/AppSettingsForm.h"
 #include "shell/FileDialogs.h"
+#include "session/ConfigSession.h"
 #include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
@@ -122,14 +123,13 @@ void TConfigurationFileActions::FileSaveActionExecute()
         return;
     }
     const auto format = static_cast<SarvoMap::TConfigFileFormat>(std::clamp(choice.Filter, 0, 2));
-    SarvoMap::TSarvoMemoryMapImage& image = map->BuildImage();
-    if (image.SaveToFile(Utf8(choice.Path), format, map)) {
-        map->SetModifiedAll(false); // saved: nothing is left to ask about on closing
+    // Saved: nothing is left to ask about on closing (the session clears Modified).
+    const TSessionResult saved = m_connection->Config().Save(Utf8(choice.Path), format);
+    if (saved) {
         m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->maximum());
         m_form->SetStatusText(0, Msg(5));
     } else {
-        m_form->SetStatusText(0, Msg(6) + QStringLiteral(" (") + QString::fromStdString(image.LastFileError())
-                                     + QLatin1Char(')'));
+        m_form->SetStatusText(0, Msg(6) + QStringLiteral(" (") + QString::fromStdString(saved.Cause) + QLatin1Char(')'));
     }
     m_form->MainProgressGauge->setValue(0);
 }

@@ -17,6 +17,8 @@
 #include "link/SarvoDevice.h"
 #include "link/SystemClock.h"
 #include "messages/Mui.h"
+#include "session/ConfigSession.h"
+#include "session/DeviceConnection.h"
 #include "shell/AppSettingsForm.h"
 #include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
@@ -49,14 +51,27 @@ QString Msg(int number)
 } // namespace
 
 TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory portFactory, TClock* clock)
-    : QObject(form), m_form(form), m_portFactory(std::move(portFactory))
+    : QObject(form), m_form(form)
 {
     if (!clock) {
         m_ownClock = std::make_unique<TSystemClock>();
         clock = m_ownClock.get();
     }
-    m_device = std::make_unique<TSarvoDevice>(*clock);
-    m_device->SetMessagePump([this] {
+    m_link = std::make_unique<TDeviceConnection>(portFactory(), clock);
+    m_config = std::make_unique<TConfigSession>(DataFolder().toStdString());
+    // Removal arrives from the port; it is handled from the event loop, after the
+    // exchange that noticed it has unwound.
+    m_link->SetRemovalHandler([this] { QTimer::singleShot(0, this, &TConnectionControl::DeviceRemoved); });
+    // Ports report removals between exchanges only when asked.
+    m_eventPoll = new QTimer(this);
+    m_eventPoll->setObjectName(QStringLiteral("PortEventTimer"));
+    connect(m_eventPoll, &QTimer::timeout, this, [this] {
+        if (!m_busy)
+            m_link->PollEvents();
+    });
+    m_eventPoll->start(250);
+    TSarvoDevice* device = &m_link->Device();
+    device->SetMessagePump([this] {
         if (PumpMessages)
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -66,7 +81,7 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
         m_form->MainProgressGauge->setValue(0);
     };
     gauge.Step = [this] { m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->value() + 1); };
-    m_device->SetProgressGauge(gauge);
+    device->SetProgressGauge(gauge);
 
     connect(form->MenuConnectAction, &QAction::triggered, this, &TConnectionControl::MenuConnectActionExecute);
     connect(form->MenuDisconnectAction, &QAction::triggered, this, &TConnectionControl::MenuDisconnectActionExecute);
@@ -81,11 +96,11 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
         });
     form->DisconnectHook = [this] { MenuDisconnectActionExecute(); };
     form->FirmwareAreaOpenedHook = [this] { ListAllFirmware(); };
-    form->CurrentMapSource = [this] { return m_map.get(); };
+    form->CurrentMapSource = [this] { return m_config->Map(); };
     form->ClearEventLogHook = [this] { return ClearEventLog(); };
     m_transfer = new TSettingsTransfer(form, this);
     m_fileActions = new TConfigurationFileActions(form, this);
-    form->DeviceConnectedSource = [this] { return m_device && m_device->IsConnected(); };
+    form->DeviceConnectedSource = [this] { return m_link->IsConnected(); };
     form->ExchangeRunningSource = [this] { return m_busy; };
     form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };
     form->MenuConnectAction->setVisible(false);
@@ -94,10 +109,27 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
 
 TConnectionControl::~TConnectionControl()
 {
-    if (m_device)
-        m_device->Disconnect(false);
-    if (m_port)
-        m_port->Close();
+    m_link->Disconnect();
+}
+
+TPort* TConnectionControl::Port() const
+{
+    return &m_link->Port();
+}
+
+TSarvoDevice& TConnectionControl::Device() const
+{
+    return m_link->Device();
+}
+
+SarvoMap::TSarvoMemoryMap* TConnectionControl::CurrentMap() const
+{
+    return m_config->Map();
+}
+
+bool TConnectionControl::ConfigurationOpen() const
+{
+    return m_config->Origin() == TConfigOrigin::File;
 }
 
 QString TConnectionControl::DataFolder() const
@@ -145,27 +177,20 @@ void TConnectionControl::SetBusy(bool busy)
     m_form->CategoryPanelGroup1->setEnabled(!busy);
 }
 
-bool TConnectionControl::OpenPort(int& count)
+bool TConnectionControl::PortFailed(const TSessionResult& result)
 {
-    if (m_port)
-        m_port->Close();
-    if (!m_port && m_portFactory) {
-        m_port = m_portFactory();
-        // Removal arrives from the transport; handle it from the event loop, after the
-        // exchange that noticed it has unwound.
-        auto removed = [this] { QTimer::singleShot(0, this, &TConnectionControl::DeviceRemoved); };
-        if (m_port)
-            m_port->SetRemovalHandler(removed);
-        if (auto* usb = dynamic_cast<TAtmUsbPipe*>(m_port.get())) {
-            // libusb reports hotplug events only when asked: poll them from the event loop.
-            auto* poll = new QTimer(this);
-            poll->setObjectName(QStringLiteral("UsbEventTimer"));
-            connect(poll, &QTimer::timeout, this, [usb] { usb->PollEvents(); });
-            poll->start(250);
-        }
+    if (result.Message != 13 && result.Message != 15)
+        return false;
+    if (result.Message == 13) {
+        ReportStatus(0, Msg(13));
+        TMessageBoxes::Error(m_form, TMessageBoxes::Text({13, 14, 17}));
+    } else {
+        ReportStatus(0, Msg(15) + QLatin1Char(' ') + Msg(16));
+        TMessageBoxes::Error(m_form, TMessageBoxes::Text({15, 16, 17}));
     }
-    count = m_port ? m_port->Open() : 0;
-    return count == 1;
+    MenuDisconnectActionExecute();
+    StartDemoTimer(300);
+    return true;
 }
 
 void TConnectionControl::ShowConnected(bool connected)
@@ -187,27 +212,9 @@ void TConnectionControl::MenuConnectActionExecute()
 {
     if (m_busy)
         return;
-    int count = 0;
-    OpenPort(count);
-    if (count == 0) {
-        ReportStatus(0, Msg(13));
-        TMessageBoxes::Error(m_form, TMessageBoxes::Text({13, 14, 17}));
-        MenuDisconnectActionExecute();
-        StartDemoTimer(300);
-        return;
-    }
-    if (count >= 2) {
-        ReportStatus(0, Msg(15) + QLatin1Char(' ') + Msg(16));
-        TMessageBoxes::Error(m_form, TMessageBoxes::Text({15, 16, 17}));
-        MenuDisconnectActionExecute();
-        StartDemoTimer(300);
-        return;
-    }
     ReportStatus(0, Msg(18));
-    m_device->Clock().Sleep(250);
+    m_link->Device().Clock().Sleep(250);
     ReportStatus(0, Msg(19));
-    if (m_device->IsConnected())
-        m_device->Disconnect(false);
     switch (m_form->WorkArea) {
     case WorkAreaRadioNetwork: ConnectRadioNetwork(); break;
     case WorkAreaDeviceSettings: ConnectSettings(); break;
@@ -220,9 +227,11 @@ void TConnectionControl::MenuConnectActionExecute()
 void TConnectionControl::ConnectRadioNetwork()
 {
     SetBusy(true);
-    const bool ok = m_device->Connect(m_port.get(), 4);
+    const TSessionResult result = m_link->Connect(4);
     SetBusy(false);
-    if (!ok) {
+    if (PortFailed(result))
+        return;
+    if (!result) {
         ReportStatus(0, Msg(26));
         TMessageBoxes::Error(m_form, TMessageBoxes::Text({14, 17}));
         MenuDisconnectActionExecute();
@@ -231,16 +240,18 @@ void TConnectionControl::ConnectRadioNetwork()
     ShowConnected(true);
     m_form->MenuReadAction->setEnabled(false);
     m_form->MenuWriteAction->setEnabled(false);
-    ReportStatus(1, DeviceLine(m_device->Descriptor()));
+    ReportStatus(1, DeviceLine(m_link->Descriptor()));
     ReportStatus(0, Msg(24));
 }
 
 void TConnectionControl::ConnectSettings()
 {
     SetBusy(true);
-    const bool ok = m_device->Connect(m_port.get(), 2);
+    const TSessionResult result = m_link->Connect(2);
     SetBusy(false);
-    if (!ok) {
+    if (PortFailed(result))
+        return;
+    if (!result) {
         ReportStatus(0, Msg(26));
         TMessageBoxes::Error(m_form, TMessageBoxes::Text({14, 17}));
         MenuDisconnectActionExecute();
@@ -254,8 +265,8 @@ void TConnectionControl::ConnectSettings()
         m_form->DevSettingsTV->setCurrentItem(first);
     // A configuration from a file or the Demo default is the user's: ask before the
     // device's replaces it.
-    if ((m_configOpen || m_form->DemoConfiguration) && m_map) {
-        if (FitsConnectedDevice(*m_map)) {
+    if ((ConfigurationOpen() || m_form->DemoConfiguration) && CurrentMap()) {
+        if (FitsConnectedDevice(*CurrentMap())) {
             AfterConnect(TMessageBoxes::Question(m_form, Msg(320)));
         } else if (TMessageBoxes::Question(m_form, Msg(321))) {
             AfterConnect(true);
@@ -272,15 +283,17 @@ void TConnectionControl::ConnectFirmware()
     m_form->MenuConnectAction->setVisible(false);
     m_form->MenuDisconnectAction->setVisible(true);
     SetBusy(true);
-    const bool ok = m_device->Connect(m_port.get(), 0);
+    const TSessionResult result = m_link->Connect(0);
     SetBusy(false);
-    if (!ok) {
+    if (PortFailed(result))
+        return;
+    if (!result) {
         ReportStatus(0, Msg(26));
         ShowConnected(false);
         return;
     }
     ShowConnected(true);
-    const TDeviceDescriptor& d = m_device->Descriptor();
+    const TDeviceDescriptor& d = m_link->Descriptor();
     ReportStatus(1, DeviceLine(d));
     if (TRChangeSoftPage* page = FirmwarePage()) {
         const QString dash = QStringLiteral("-");
@@ -302,16 +315,12 @@ void TConnectionControl::ConnectModule()
         m_form->MenuDisconnectAction->setVisible(false);
         return;
     }
-    m_device->Disconnect(false);
     SetBusy(true);
-    m_device->BindPort(m_port.get());
-    // The bridge exchange only prepares the panel; whether the module answers is what
-    // the connect step finds out, so it runs whatever the exchange returned.
-    m_device->OpenModuleBridge(0);
-    m_device->Clock().Sleep(200);
-    const bool ok = m_device->ConnectShort(m_port.get(), static_cast<uint8_t>(subMode));
+    const TSessionResult result = m_link->ConnectModule(static_cast<uint8_t>(subMode));
     SetBusy(false);
-    if (!ok) {
+    if (PortFailed(result))
+        return;
+    if (!result) {
         ReportStatus(0, Msg(26));
         ShowConnected(false);
         return;
@@ -342,10 +351,11 @@ void TConnectionControl::ListFirmwareFor(const QStringList& patterns)
     if (!page)
         return;
     TFirmwareFile::TConnectedDevice device;
-    device.Descriptor = m_device->Descriptor();
-    device.Extended = m_device->IsExtended();
-    device.ModuleLink = m_device->LinkType() == SarvoLink::kModule || m_device->LinkType() == SarvoLink::kShortDevice;
-    device.SubMode = m_device->ModuleSubMode();
+    const TSarvoDevice& connected = m_link->Device();
+    device.Descriptor = connected.Descriptor();
+    device.Extended = connected.IsExtended();
+    device.ModuleLink = connected.LinkType() == SarvoLink::kModule || connected.LinkType() == SarvoLink::kShortDevice;
+    device.SubMode = connected.ModuleSubMode();
     for (const QString& pattern : patterns)
         page->ListFirmwareFiles(FirmwareFolder(), pattern, &device);
 }
@@ -357,7 +367,7 @@ void TConnectionControl::ShowModule(uint8_t subMode)
         return;
     page->ClearFileList();
     page->ClearDeviceInfo();
-    const TDeviceDescriptor& d = m_device->Descriptor();
+    const TDeviceDescriptor& d = m_link->Descriptor();
     const QString dash = QStringLiteral("-");
     if (d.DeviceCode == 18) {
         page->AddDeviceLine({dash, Msg(152), dash, dash, dash});
@@ -392,17 +402,15 @@ void TConnectionControl::ListAllFirmware()
 
 bool TConnectionControl::PickMapFor(const TDeviceDescriptor& descriptor)
 {
-    m_map.reset();
-    m_mapWritable = false;
-    m_configOpen = false;
+    std::unique_ptr<TSarvoMemoryMap> map;
     try {
-        const TMapCatalogue catalogue(DataFolder().toStdString());
-        m_map = catalogue.FindMapFile(SarvoMap::FromIdentification(descriptor));
+        map = m_config->Catalogue().FindMapFile(SarvoMap::FromIdentification(descriptor));
     } catch (const std::exception& error) {
         TMessageBoxes::Error(m_form, QString::fromUtf8(error.what()));
-        m_map.reset();
     }
-    return m_map != nullptr;
+    const bool found = map != nullptr;
+    m_config->Adopt(std::move(map), TConfigOrigin::Device);
+    return found;
 }
 
 void TConnectionControl::BuildTreeFor(const TDeviceDescriptor& descriptor)
@@ -417,18 +425,14 @@ void TConnectionControl::BuildTreeFor(const TDeviceDescriptor& descriptor)
 void TConnectionControl::AfterConnect(bool read)
 {
     m_form->MenuReadAction->setEnabled(true);
-    const TDeviceDescriptor descriptor = m_device->Descriptor();
-    // The configuration in memory stays when the user keeps it (no read) and comes
-    // back when the read fails, as long as it fits the device.
-    std::unique_ptr<TSarvoMemoryMap> previous;
-    const bool previousFromFile = m_configOpen;
-    if (m_map && FitsConnectedDevice(*m_map))
-        previous = std::move(m_map);
-    if (!read && previous) {
-        m_map = std::move(previous);
-        m_configOpen = previousFromFile;
-        m_mapWritable = true; // the user's configuration, checked to fit this device
-    } else if (descriptor.Major != 6 && !PickMapFor(descriptor)) {
+    const TDeviceDescriptor descriptor = m_link->Descriptor();
+    // The configuration in memory stays when the user keeps it (no read), and a read
+    // that fails leaves it as it was; a map that does not fit the device gives way to
+    // the device's definition, which is never written before a read succeeds.
+    const bool kept = CurrentMap() && FitsConnectedDevice(*CurrentMap());
+    if (!read && kept) {
+        m_config->KeepForDevice(*m_link);
+    } else if (!kept && descriptor.Major != 6 && !PickMapFor(descriptor)) {
         m_form->Navigator->BuildSettingsTree(QStringLiteral("NoDevice"));
         StartDemoTimer(3000);
         return;
@@ -438,12 +442,8 @@ void TConnectionControl::AfterConnect(bool read)
         m_form->InformAfterRead = false;
         m_form->MenuReadAction->trigger();
         m_form->InformAfterRead = true;
-        if (m_transfer->LastReadSucceeded() || !previous) {
+        if (m_transfer->LastReadSucceeded())
             m_form->SetCaptionSuffix(QString());
-        } else {
-            m_map = std::move(previous);
-            m_configOpen = previousFromFile;
-        }
     }
     BuildTreeFor(descriptor);
     ReportStatus(1, DeviceLine(descriptor));
@@ -454,22 +454,15 @@ void TConnectionControl::AfterConnect(bool read)
 
 bool TConnectionControl::MapWritable() const
 {
-    return m_mapWritable && m_device->IsConnected();
+    return m_config->CanWrite(*m_link);
 }
 
 bool TConnectionControl::FitsConnectedDevice(const TSarvoMemoryMap& map) const
 {
-    SarvoMap::TSarvoDescriptor current;
-    if (!SarvoMap::GetDescriptor(map, current))
+    if (&map != m_config->Map())
         return false;
     try {
-        const TMapCatalogue catalogue(DataFolder().toStdString());
-        const SarvoMap::TSarvoDescriptor device = SarvoMap::FromIdentification(m_device->Descriptor());
-        // The definition the catalogue chooses for this device, or one it declares compatible.
-        const std::filesystem::path chosen = catalogue.FindMapPath(device);
-        if (!chosen.empty() && chosen.filename().string() == TMapCatalogue::MapFileName(current))
-            return true;
-        return catalogue.IsCompatibleMap(device, current);
+        return m_link->IsConnected() && m_config->FitsDevice(*m_link);
     } catch (const std::exception&) {
         return false;
     }
@@ -477,7 +470,6 @@ bool TConnectionControl::FitsConnectedDevice(const TSarvoMemoryMap& map) const
 
 void TConnectionControl::MenuDisconnectActionExecute()
 {
-    m_mapWritable = false;
     ReportStatus(0, Msg(12));
     ReportStatus(1, QString());
     const int area = m_form->WorkArea;
@@ -488,17 +480,16 @@ void TConnectionControl::MenuDisconnectActionExecute()
     DisableTransfers();
     if (TRChangeSoftPage* page = FirmwarePage())
         page->ClearDeviceInfo();
-    const bool was = m_device->IsConnected();
-    m_device->Disconnect(false);
-    if (m_port)
-        m_port->Close();
+    const bool was = m_link->IsConnected();
+    m_link->Disconnect();
     if (was)
         emit ConnectionChanged(false);
 }
 
 void TConnectionControl::DeviceRemoved()
 {
-    if (!m_device->IsConnected())
+    // The session has already released the device: nothing more may be sent to it.
+    if (!m_link->Removed() && !m_link->IsConnected())
         return;
     if (m_busy) {
         // The exchange that runs now fails on its own; the warning and the disconnect
@@ -507,18 +498,15 @@ void TConnectionControl::DeviceRemoved()
         return;
     }
     TMessageBoxes::Warning(m_form, TMessageBoxes::Text({25}));
-    m_device->Disconnect(true); // the device is gone: nothing may be sent to it
+    m_link->Device().Disconnect(true); // the device is gone: nothing may be sent to it
     MenuDisconnectActionExecute();
     emit ConnectionChanged(false);
 }
 
 void TConnectionControl::MenuDemoActionExecute()
 {
-    const bool was = m_device->IsConnected();
-    m_device->Disconnect(false);
-    m_mapWritable = false;
-    if (m_port)
-        m_port->Close();
+    const bool was = m_link->IsConnected();
+    m_link->Disconnect();
     ReportStatus(0, QString());
     ReportStatus(1, QString()); // no device is connected in Demo
     if (was)
@@ -577,27 +565,29 @@ void TConnectionControl::DemoTimerTimer()
     const int major = system >= 0 && system < 3 ? kMajors[system] : 0;
     const TMapCatalogue catalogue(DataFolder().toStdString());
     const std::string file = catalogue.FindLatestMapFile(type, major);
-    if (!file.empty() && !m_configOpen) {
-        m_map.reset();
+    if (!file.empty() && !ConfigurationOpen()) {
+        std::unique_ptr<TSarvoMemoryMap> map;
         try {
-            m_map = TMapCatalogue::OpenMapFile(std::filesystem::path(DataFolder().toStdString()) / file);
+            map = TMapCatalogue::OpenMapFile(std::filesystem::path(DataFolder().toStdString()) / file);
         } catch (const std::exception& error) {
             TMessageBoxes::Error(m_form, QString::fromUtf8(error.what()));
         }
+        m_config->Adopt(std::move(map), TConfigOrigin::Demo);
     }
-    m_form->DemoConfiguration = !m_configOpen;
+    m_form->DemoConfiguration = !ConfigurationOpen();
     RebuildForCurrentMap();
     m_form->ShowHelpFile(m_form->Navigator->HelpPagePath(QStringLiteral("ChangeConf")));
 }
 
 bool TConnectionControl::ClearEventLog()
 {
-    if (!m_map || !m_device->IsConnected() || m_busy)
+    if (!CurrentMap() || !m_link->IsConnected() || m_busy)
         return false;
     SetBusy(true);
     bool ok = false;
     try {
-        ok = EventLog::TEventLogClearer::Clear(*m_map, TMapCatalogue(DataFolder().toStdString()), *m_device);
+        TDeviceConnection::TExchange exchange(*m_link);
+        ok = EventLog::TEventLogClearer::Clear(*CurrentMap(), m_config->Catalogue(), m_link->Device());
     } catch (const std::exception&) {
         ok = false; // an unreadable definition: the log stays as it is
     }
@@ -608,7 +598,7 @@ bool TConnectionControl::ClearEventLog()
 void TConnectionControl::RebuildForCurrentMap()
 {
     SarvoMap::TSarvoDescriptor descriptor;
-    if (m_map && SarvoMap::GetDescriptor(*m_map, descriptor)) {
+    if (CurrentMap() && SarvoMap::GetDescriptor(*CurrentMap(), descriptor)) {
         BuildTreeFor(SarvoMap::ToIdentification(descriptor));
     } else {
         m_deviceType = QStringLiteral("NoDevice");
@@ -616,10 +606,10 @@ void TConnectionControl::RebuildForCurrentMap()
     }
 }
 
-void TConnectionControl::SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile)
+void TConnectionControl::SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile,
+                                          const QString& path)
 {
-    m_map = std::move(map);
-    m_configOpen = fromFile && m_map != nullptr;
+    m_config->Adopt(std::move(map), fromFile ? TConfigOrigin::File : TConfigOrigin::Demo, path.toStdString());
 }
 
 bool TConnectionControl::OpenCommandLineFile(const QString& path)
@@ -634,7 +624,7 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
             return false;
         SarvoMap::TSarvoDescriptor descriptor;
         SarvoMap::GetDescriptor(*map, descriptor);
-        SetConfiguration(std::move(map), true);
+        SetConfiguration(std::move(map), true, path);
         m_form->MenuDemoAction->setChecked(true);
         m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
         m_form->DemoTimer->stop();
@@ -649,9 +639,9 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
 void TConnectionControl::OfferUnsavedChanges()
 {
     m_form->Navigator->SaveSettingsButtonClick();
-    if (m_form->WorkArea != WorkAreaDeviceSettings || !m_map || !m_map->AnyModified())
+    if (m_form->WorkArea != WorkAreaDeviceSettings || !CurrentMap() || !CurrentMap()->AnyModified())
         return;
-    if (m_device->IsConnected()) {
+    if (m_link->IsConnected()) {
         if (TMessageBoxes::Question(m_form, Msg(304)))
             m_transfer->MenuWriteActionExecute();
     } else if (TMessageBoxes::Question(m_form, Msg(305))) {
@@ -662,8 +652,6 @@ void TConnectionControl::OfferUnsavedChanges()
 void TConnectionControl::CloseWindow()
 {
     OfferUnsavedChanges();
-    m_device->Disconnect(false);
-    if (m_port)
-        m_port->Close();
-    m_map.reset();
+    m_link->Disconnect();
+    m_config->Adopt(nullptr, TConfigOrigin::None);
 }

@@ -8,9 +8,13 @@
 #include <memory>
 
 class QAction;
+class QTimer;
 class TPort;
 class TSarvoDevice;
 class TClock;
+class TDeviceConnection;
+class TConfigSession;
+struct TSessionResult;
 class TZDevSettingsForm;
 class TRChangeSoftPage;
 class TSettingsTransfer;
@@ -21,7 +25,9 @@ class TSarvoMemoryMap;
 
 // The main window's connection logic: Demo and Online, connect and disconnect by
 // work area, identification and the map and settings tree that follow from it,
-// device removal, and the questions asked on closing.
+// device removal, and the questions asked on closing. The device and the configuration
+// themselves live in the sessions it owns (TDeviceConnection, TConfigSession), the same
+// ones the command-line tool uses; this class asks the questions and shows the outcomes.
 class TConnectionControl : public QObject {
     Q_OBJECT
 public:
@@ -49,10 +55,12 @@ public:
     // Opens a configuration named on the command line; false when it cannot be loaded.
     bool OpenCommandLineFile(const QString& path);
 
-    TPort* Port() const { return m_port.get(); }
-    TSarvoDevice& Device() const { return *m_device; }
-    SarvoMap::TSarvoMemoryMap* CurrentMap() const { return m_map.get(); }
-    bool ConfigurationOpen() const { return m_configOpen; }
+    TPort* Port() const;
+    TSarvoDevice& Device() const;
+    TDeviceConnection& Link() const { return *m_link; }
+    TConfigSession& Config() const { return *m_config; }
+    SarvoMap::TSarvoMemoryMap* CurrentMap() const;
+    bool ConfigurationOpen() const;
     QString DeviceType() const { return m_deviceType; }
     // While an exchange runs nothing may start a second one: actions and categories
     // are disabled and the cursor shows the hourglass.
@@ -61,12 +69,11 @@ public:
     void ListAllFirmware();
     bool Busy() const { return m_busy; }
     // Replaces the current map (a file or a Demo configuration).
-    void SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile);
+    void SetConfiguration(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, bool fromFile, const QString& path = {});
     // Whether the map may go to the connected device: it was read from it, or it is a
     // configuration the user kept that fits it. A failed read withdraws it until a read
     // succeeds; so does every disconnect.
     bool MapWritable() const;
-    void SetMapWritable(bool writable) { m_mapWritable = writable; }
     // The map's descriptor and the connected device's are compatible.
     bool FitsConnectedDevice(const SarvoMap::TSarvoMemoryMap& map) const;
     // Empties the connected panel's event log (the special-settings page's button).
@@ -86,7 +93,8 @@ signals:
     void ConnectionChanged(bool connected);
 
 private:
-    bool OpenPort(int& count);
+    // The port found no device or several: the boxes and the way back to Demo.
+    bool PortFailed(const TSessionResult& result);
     void ShowConnected(bool connected);
     void ShowConnectAction();
     TRChangeSoftPage* FirmwarePage() const;
@@ -105,16 +113,13 @@ private:
     QString DeviceLine(const TDeviceDescriptor& descriptor) const;
 
     TZDevSettingsForm* m_form;
-    TPortFactory m_portFactory;
-    std::unique_ptr<TPort> m_port;
     std::unique_ptr<TClock> m_ownClock;
-    std::unique_ptr<TSarvoDevice> m_device;
-    std::unique_ptr<SarvoMap::TSarvoMemoryMap> m_map;
+    std::unique_ptr<TDeviceConnection> m_link;
+    std::unique_ptr<TConfigSession> m_config;
+    QTimer* m_eventPoll = nullptr;
     TSettingsTransfer* m_transfer = nullptr;
     TConfigurationFileActions* m_fileActions = nullptr;
-    bool m_configOpen = false;
     bool m_busy = false;
-    bool m_mapWritable = false;
     QList<QAction*> m_disabledWhileBusy;
     QString m_deviceType;
 };

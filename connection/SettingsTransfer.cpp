@@ -6,6 +6,8 @@
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
 #include "link/SarvoDevice.h"
+#include "session/ConfigSession.h"
+#include "session/DeviceConnection.h"
 #include "messages/Mui.h"
 #include "shell/MessageBoxes.h"
 #include "ui/ZDevSettingsForm.h"
@@ -59,19 +61,9 @@ void TSettingsTransfer::SetGaugeFull()
 
 bool TSettingsTransfer::ReadFromDevice()
 {
-    SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
-    TSarvoDevice& device = m_connection->Device();
-    if (!map || !device.IsConnected())
-        return false;
-    // The image is read whole before any block takes a value: a failed read leaves the
-    // configuration as it was.
-    SarvoMap::TSarvoMemoryMapImage& image = map->BuildImage();
-    m_connection->SetMapWritable(false);
-    if (!image.ReadFromDevice(device) || !map->LoadFromImage(image))
-        return false;
-    map->SetModifiedAll(false);
-    m_connection->SetMapWritable(true);
-    return true;
+    // The session replaces the configuration only once the whole read has succeeded.
+    m_lastResult = m_connection->Config().Read(m_connection->Link());
+    return m_lastResult.Ok;
 }
 
 void TSettingsTransfer::MenuReadActionExecute()
@@ -120,6 +112,7 @@ void TSettingsTransfer::WriteTransmitterRemoval()
     m_form->Navigator->SaveSettingsButtonClick();
     SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
     TSarvoDevice& device = m_connection->Device();
+    TDeviceConnection::TExchange exchange(m_connection->Link());
     // Only the registration backup goes to the device: the rest of the configuration
     // shown elsewhere may not have been read from this panel.
     const bool ok = map && device.IsConnected() && map->BuildImage().WriteBackupToDevice(device);
@@ -137,26 +130,23 @@ void TSettingsTransfer::WriteTransmitterRemoval()
 void TSettingsTransfer::WriteConfiguration()
 {
     m_form->Navigator->SaveSettingsButtonClick();
-    TSarvoDevice& device = m_connection->Device();
-    if (!IsSupported(device.Descriptor()))
+    if (!m_connection->Link().SettingsSupported())
         return;
-    SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
-    if (!map || !m_connection->MapWritable() || !m_connection->FitsConnectedDevice(*map)) {
+    TConfigSession& config = m_connection->Config();
+    if (!config.CanWrite(m_connection->Link())) {
         // Writing a layout the panel does not have would scatter settings over its memory.
         m_form->SetStatusText(0, Msg(29));
         TMessageBoxes::Error(m_form, tr("Настройки не записаны: конфигурация в памяти программы не считана из "
-                                        "этого прибора и не проверена на соответствие ему. Считайте настройки из "
-                                        "прибора или откройте файл его версии."));
+                                        "этого прибора или не подходит ему. Считайте настройки из прибора или "
+                                        "откройте файл его версии."));
         return;
     }
     m_form->SetStatusText(0, Msg(27));
-    const bool ok = map && device.IsConnected() && map->BuildImage().WriteToDevice(device);
-    if (!ok) {
+    const TSessionResult result = config.Write(m_connection->Link());
+    if (!result) {
         m_form->SetStatusText(0, Msg(29));
         return;
     }
-    // What the device holds now is what the map holds: nothing is left unsaved.
-    map->SetModifiedAll(false);
     SetGaugeFull();
     m_form->SetStatusText(0, Msg(28));
     TMessageBoxes::Information(m_form, Msg(28));

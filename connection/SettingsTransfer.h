@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/SessionResult.h"
+
 #include <QObject>
 #include <functional>
 
@@ -41,4 +43,5 @@ private:
     TZDevSettingsForm* m_form;
     TConnectionControl* m_connection;
     bool m_lastReadOk = false;
+    TSessionResult m_lastResult;
 };

@@ -63,6 +63,24 @@ void TConfigSession::Replace(std::unique_ptr<TSarvoMemoryMap> map, TConfigOrigin
         filePath_.clear();
 }
 
+void TConfigSession::Adopt(std::unique_ptr<TSarvoMemoryMap> map, TConfigOrigin origin,
+                           const std::filesystem::path& file)
+{
+    Replace(std::move(map), map ? origin : TConfigOrigin::None);
+    if (origin == TConfigOrigin::File)
+        filePath_ = file;
+}
+
+bool TConfigSession::KeepForDevice(const TDeviceConnection& connection)
+{
+    if (!connection.IsConnected() || !FitsDevice(connection))
+        return false;
+    readConnection_ = &connection;
+    readConnectionNumber_ = connection.ConnectionNumber();
+    readState_ = TReadState::Succeeded;
+    return true;
+}
+
 bool TConfigSession::ReadOnThisConnection(const TDeviceConnection& connection) const
 {
     return readConnection_ == &connection && readConnectionNumber_ == connection.ConnectionNumber() &&

@@ -79,6 +79,18 @@ public:
 
     // Whether the configuration in memory can be written to this device as it is.
     bool FitsDevice(const TDeviceConnection& connection) const;
+    // Whether Write would go ahead now (the window enables its action by it).
+    bool CanWrite(const TDeviceConnection& connection) const { return WriteRefusal(connection).Ok; }
+
+    // A configuration the window takes over once the user has agreed (a file fitted to
+    // the connected device, a Demo system, the map of an identified device). Whether it
+    // may be written stays as the last read or keep decided.
+    void Adopt(std::unique_ptr<SarvoMap::TSarvoMemoryMap> map, TConfigOrigin origin,
+               const std::filesystem::path& file = {});
+    // The user keeps the configuration in memory for the connected device instead of
+    // reading the device's own. It may then be written on this connection, provided it
+    // fits the device; false (and nothing changes) when it does not.
+    bool KeepForDevice(const TDeviceConnection& connection);
 
 private:
     enum class TReadState { NotRead, Failed, Succeeded };

@@ -585,8 +585,8 @@ void TestTransfer::unplugDuringReadWarnsAfterTheReadEnds()
     device->SetFaultPlan(plan);
     m_boxes->Clear();
     m_form->MenuReadAction->trigger();
-    QTRY_VERIFY(!m_connection->Device().IsConnected());
-    QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
+    QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
+    QVERIFY(!m_connection->Device().IsConnected());
     QVERIFY(m_boxes->Shown().contains(Msg(32)));
     QCOMPARE(m_connection->CurrentMap(), map);
     QCOMPARE(Bytes(*map, "internal_sound"), (std::vector<uint8_t>{2, 31}));
@@ -622,9 +622,11 @@ void TestTransfer::unplugDuringReadAfterConnectSaysSoOnce()
     m_connection->OnlineTimerTimer();
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
     QVERIFY(!m_form->MenuWriteAction->isEnabled());
-    QTRY_VERIFY(!m_connection->Device().IsConnected());
-    QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
+    QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
+    QVERIFY(!m_connection->Device().IsConnected());
     QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    QTest::qWait(100); // the removal is reported once, not again later
+    QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
 }
 
 int main(int argc, char* argv[])
