@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers the factories of every finished settings page. A factory registered
-// before (tests register their own) is kept.
-void RegisterBuiltPages();
+class TPageRegistry;
+
+// Registers the factories of every finished settings page.
+void RegisterBuiltPages(TPageRegistry& registry);

@@ -1,22 +1,83 @@
 #include "editor/PageRegistry.h"
 
+#include "editor/CheckListBox.h"
+#include "editor/PageContext.h"
 #include "editor/SettingsPage.h"
 
 #include <QCoreApplication>
 #include <QStackedWidget>
 
-TPageRegistry::TPageRegistry(QStackedWidget* pageControl) : m_pageControl(pageControl) {}
+namespace {
 
-void TPageRegistry::Add(TSettingsPage* page)
+constexpr int kCheckListHint = 415;
+
+QString PlainPageText(const QString& name)
 {
-    m_pages[page->PageName()] = page;
-    m_pageControl->addWidget(page);
+    // Shown at start and while every category is collapsed: a pointer to where the work
+    // begins rather than a notice of unfinished work.
+    if (name == QLatin1String("InWorkTS"))
+        return QCoreApplication::translate("TPageRegistry", "Выберите категорию в списке слева");
+    if (name == QLatin1String("SelectSubMenuTS"))
+        return QCoreApplication::translate("TPageRegistry", "Выберите подраздел из списка");
+    if (name == QLatin1String("WaitForSynchronizeTS"))
+        return QCoreApplication::translate("TPageRegistry", "Идет синхронизация с прибором. Пожалуйста подождите…");
+    if (name == QLatin1String("DeviceNotSupportTS"))
+        return QCoreApplication::translate(
+            "TPageRegistry", "Подключенный прибор не поддерживается программой. Программа переходит в режим \"Демо\"...");
+    if (name == QLatin1String("RRvaVeldTS"))
+        return QCoreApplication::translate("TPageRegistry",
+                                           "Настройки этой редакции радиоприемника изменить нельзя: программа может "
+                                           "только заменить его программное обеспечение.");
+    return TPageRegistry::tr("Страница будет доступна в следующей версии");
 }
 
-TSettingsPage* TPageRegistry::Find(const QString& pageName) const
+} // namespace
+
+TPageRegistry::TPageRegistry(QStackedWidget* pageControl, TPageContext& context, QObject* parent)
+    : QObject(parent), m_pageControl(pageControl), m_context(context)
 {
-    const auto it = m_pages.find(pageName);
-    return it == m_pages.end() ? nullptr : it->second;
+}
+
+void TPageRegistry::RegisterFactory(const QString& pageName, TPageFactory factory)
+{
+    m_factories[pageName] = std::move(factory);
+}
+
+TSettingsPage* TPageRegistry::Find(const QString& pageName)
+{
+    if (const auto it = m_pages.find(pageName); it != m_pages.end())
+        return it->second;
+    return IsKnown(pageName) ? Create(pageName) : nullptr;
+}
+
+TSettingsPage* TPageRegistry::Create(const QString& pageName)
+{
+    const auto factory = m_factories.find(pageName);
+    TSettingsPage* page = factory != m_factories.end() ? factory->second(m_context) : nullptr;
+    if (!page) {
+        page = new TSettingsPage(pageName);
+        page->SetNotice(PlainPageText(pageName));
+    }
+    m_pages[pageName] = page;
+    m_pageControl->addWidget(page);
+    connect(page, &TSettingsPage::ControlChanged, &m_context, &TPageContext::Edited);
+    connect(page, &TSettingsPage::ControlEntered, &m_context, &TPageContext::ControlEntered);
+    Initialise(page);
+    return page;
+}
+
+void TPageRegistry::Initialise(TSettingsPage* page)
+{
+    page->InitialisePage();
+    const QString hint = m_context.Message(kCheckListHint);
+    for (TCheckListBox* list : page->findChildren<TCheckListBox*>())
+        list->setToolTip(hint);
+}
+
+void TPageRegistry::InitialisePages()
+{
+    for (const auto& [name, page] : m_pages)
+        Initialise(page);
 }
 
 TSettingsPage* TPageRegistry::Active() const
@@ -24,12 +85,29 @@ TSettingsPage* TPageRegistry::Active() const
     return qobject_cast<TSettingsPage*>(m_pageControl->currentWidget());
 }
 
+void TPageRegistry::SetActive(TSettingsPage* page)
+{
+    m_pageControl->setCurrentWidget(page);
+}
+
 QStringList TPageRegistry::Names() const
 {
-    QStringList names;
-    for (const auto& [name, page] : m_pages)
-        names << name;
-    return names;
+    return PlainPageNames() + EditingPageNames();
+}
+
+bool TPageRegistry::IsKnown(const QString& pageName) const
+{
+    return PlainPageNames().contains(pageName) || EditingPageNames().contains(pageName);
+}
+
+bool TPageRegistry::IsBuilt(const QString& pageName) const
+{
+    return PlainPageNames().contains(pageName) || m_factories.count(pageName) > 0;
+}
+
+bool TPageRegistry::IsCreated(const QString& pageName) const
+{
+    return m_pages.count(pageName) > 0;
 }
 
 QStringList TPageRegistry::EditingPageNames()
@@ -56,57 +134,4 @@ QStringList TPageRegistry::PlainPageNames()
     return {QStringLiteral("InWorkTS"), QStringLiteral("SelectSubMenuTS"), QStringLiteral("WaitForSynchronizeTS"),
             QStringLiteral("DeviceNotSupportTS"), QStringLiteral("RRvaVeldTS"), QStringLiteral("REventLogViewTS"),
             QStringLiteral("RChangeSoftTS"), QStringLiteral("RBackupWizardTS")};
-}
-
-namespace {
-
-std::map<QString, TPageFactory>& Factories()
-{
-    static std::map<QString, TPageFactory> factories;
-    return factories;
-}
-
-QString PlainPageText(const QString& name)
-{
-    if (name == QLatin1String("InWorkTS"))
-        return QCoreApplication::translate("TPageRegistry", "Находится на стадии разработки");
-    if (name == QLatin1String("SelectSubMenuTS"))
-        return QCoreApplication::translate("TPageRegistry", "Выберите подраздел из списка");
-    if (name == QLatin1String("WaitForSynchronizeTS"))
-        return QCoreApplication::translate("TPageRegistry", "Идет синхронизация с прибором. Пожалуйста подождите…");
-    if (name == QLatin1String("DeviceNotSupportTS"))
-        return QCoreApplication::translate(
-            "TPageRegistry", "Подключенный прибор не поддерживается программой. Программа переходит в режим \"Демо\"...");
-    if (name == QLatin1String("RRvaVeldTS"))
-        return QCoreApplication::translate("TPageRegistry",
-                                           "Настройки этой редакции радиоприемника изменить нельзя: программа может "
-                                           "только заменить его программное обеспечение.");
-    return QCoreApplication::translate("TPageRegistry", "Эта страница пока недоступна в данной версии программы.");
-}
-
-} // namespace
-
-void RegisterPageFactory(const QString& pageName, TPageFactory factory)
-{
-    Factories()[pageName] = std::move(factory);
-}
-
-void RegisterPageFactoryIfAbsent(const QString& pageName, TPageFactory factory)
-{
-    Factories().try_emplace(pageName, std::move(factory));
-}
-
-void CreateAllPages(TPageRegistry& registry)
-{
-    QStringList all = TPageRegistry::PlainPageNames();
-    all << TPageRegistry::EditingPageNames();
-    for (const QString& name : all) {
-        const auto it = Factories().find(name);
-        TSettingsPage* page = it != Factories().end() ? it->second() : nullptr;
-        if (!page) {
-            page = new TSettingsPage(name);
-            page->SetNotice(PlainPageText(name));
-        }
-        registry.Add(page);
-    }
 }

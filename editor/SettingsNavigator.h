@@ -1,30 +1,45 @@
 #pragma once
 
+#include "editor/MenuFile.h"
+
 #include <QObject>
 #include <QStringList>
 
+class QPushButton;
+class QTextBrowser;
 class QTimer;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TPageContext;
 class TPageRegistry;
-class TSettingsPage;
-class TZDevSettingsForm;
 
-// The settings tree and the page framework of the main window: builds the tree from
-// a Menu.xml section, shows the page of the selected node, stores the page that is
-// left, and points the help pane at the page's help.
+// The window's controls the settings framework drives.
+struct TNavigatorControls {
+    QTreeWidget* Tree = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QTextBrowser* HelpPane = nullptr;
+};
+
+// The settings tree and the page framework: builds the tree from a Menu.xml section,
+// shows the page of the selected node, stores the page that is left, and points the
+// help pane at the page's help.
 class TSettingsNavigator : public QObject {
     Q_OBJECT
 public:
-    TSettingsNavigator(TZDevSettingsForm* form, TPageRegistry* pages);
+    TSettingsNavigator(const TNavigatorControls& controls, TPageRegistry* pages, TPageContext* context,
+                       QObject* parent = nullptr);
 
     // fileName is <data folder>/Menu.xml; an empty language means the current one.
     void BuildSettingsTree(const QString& fileName, const QString& section, const QString& language = {});
-    // Builds from the window's data folder for a section (the usual call).
+    // Builds from the program's data folder for a section (the usual call).
     void BuildSettingsTree(const QString& section);
     void DevSettingsTVChanging(QTreeWidgetItem* node);
     void DevSettingsTVChange(QTreeWidgetItem* node);
+    // The save button: stores the page shown and gives the page control the focus.
     void SaveSettingsButtonClick();
+    // Stores the page shown (before a write, a file save, or leaving the page).
+    void StoreCurrentPage();
     // Re-runs the change handler for the selected node (after a read, open or reset).
     void ReloadCurrentPage();
     // Shows a page without a tree node (the pages of the work areas).
@@ -45,12 +60,19 @@ public:
     int LoadCount() const { return m_loads; }
     int StoreCount() const { return m_stores; }
 
+signals:
+    // A page was stored into the configuration: nothing on screen is pending.
+    void PageStored();
+
 private:
     void OnCurrentItemChanged(QTreeWidgetItem* current);
-    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& caption);
+    void AddItems(QTreeWidgetItem* parent, const std::vector<TMenuItem>& items);
+    // Points the help pane at a page unless it shows that page already.
+    void ShowHelp(const QString& pathWithAnchor);
 
-    TZDevSettingsForm* m_form;
+    TNavigatorControls m_controls;
     TPageRegistry* m_pages;
+    TPageContext* m_context;
     QStringList m_pageNames;
     QString m_section;
     int m_currentNode = -1;

@@ -4,11 +4,12 @@
 
 class QGroupBox;
 class QVBoxLayout;
-class TZDevSettingsForm;
+class TPageBindings;
+class TPageContext;
 
 // One settings page: a tab sheet named "<Key>TS" whose contents sit in a group box
-// "<Key>GB". Pages that edit settings override PageLoad and PageStore; both read and
-// write blocks of the window's current memory map by name.
+// "<Key>GB". Pages that edit settings override PageLoad and PageStore; both work on the
+// context's current memory map and do nothing without one.
 class TSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +21,10 @@ public:
 
     virtual bool HasLoad() const { return false; }
     virtual bool HasStore() const { return false; }
-    virtual void PageLoad(TZDevSettingsForm* form) { Q_UNUSED(form); }
-    virtual void PageStore(TZDevSettingsForm* form) { Q_UNUSED(form); }
+    virtual void PageLoad(TPageContext& context) { Q_UNUSED(context); }
+    virtual void PageStore(TPageContext& context) { Q_UNUSED(context); }
+    // The page's fields bound to blocks; none on pages that edit no settings.
+    virtual const TPageBindings* Bindings() const { return nullptr; }
 
     // One-time set-up of fixed lists and grids that do not depend on a configuration;
     // run when the window is created and after the program settings were confirmed.

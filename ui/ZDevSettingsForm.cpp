@@ -1,8 +1,7 @@
 #include "ui/ZDevSettingsForm.h"
 
 #include "editor/BuiltPages.h"
-#include "editor/CheckListBox.h"
-
+#include "editor/PageContext.h"
 #include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
@@ -57,12 +56,7 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     CreateToolBar();
     CreateCentralArea();
     CreateStatusBar();
-    m_pageRegistry = std::make_unique<TPageRegistry>(DevSettingsPC);
-    Pages = m_pageRegistry.get();
-    RegisterBuiltPages();
-    CreateAllPages(*Pages);
-    Navigator = new TSettingsNavigator(this, Pages);
-    connect(this, &TZDevSettingsForm::ControlHelpRequested, Navigator, &TSettingsNavigator::ControlEnter);
+    CreatePageFramework();
     DemoTimer = new QTimer(this);
     DemoTimer->setObjectName(QStringLiteral("DemoTimer"));
     DemoTimer->setSingleShot(true);
@@ -78,6 +72,26 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
 }
 
 TZDevSettingsForm::~TZDevSettingsForm() = default;
+
+void TZDevSettingsForm::CreatePageFramework()
+{
+    PageContext = new TPageContext(this);
+    PageContext->MapSource = [this] { return CurrentMap(); };
+    PageContext->DeviceConnectedSource = [this] { return DeviceConnected(); };
+    PageContext->EventLogClearer = [this]() -> TPageActionResult {
+        if (!DeviceConnected())
+            return {false, tr("нет связи с прибором")};
+        if (!ClearEventLogHook || !ClearEventLogHook())
+            return {false, tr("прибор не принял запись")};
+        return {true, {}};
+    };
+    connect(PageContext, &TPageContext::Edited, this, [this] { PageEdited = true; });
+    Pages = new TPageRegistry(DevSettingsPC, *PageContext, this);
+    RegisterBuiltPages(*Pages);
+    Navigator = new TSettingsNavigator({DevSettingsTV, SaveSettingsButton, TipBrowser}, Pages, PageContext, this);
+    connect(Navigator, &TSettingsNavigator::PageStored, this, [this] { PageEdited = false; });
+    connect(this, &TZDevSettingsForm::ControlHelpRequested, Navigator, &TSettingsNavigator::ControlEnter);
+}
 
 QToolButton* TZDevSettingsForm::ConnectToolButton() const
 {
@@ -149,7 +163,7 @@ void TZDevSettingsForm::LinkLabelClick(const QString& link)
         Navigator->ShowPage(page);
         ShowHelpFile(Navigator->HelpPagePath(page));
         if (TSettingsPage* p = Pages->Find(page); p && p->HasLoad())
-            p->PageLoad(this);
+            p->PageLoad(*PageContext);
     } else if (link == QLatin1String("#firmware") || link == QLatin1String("#modulefirmware")) {
         SetWorkArea(link == QLatin1String("#firmware") ? 1 : 2);
         if (FirmwareAreaOpenedHook)
@@ -453,11 +467,7 @@ void TZDevSettingsForm::InitialisePages()
 {
     CaptionFormat = QString::fromStdString(Mui::MessageText(1));
     PartitionPropertyNames = QString::fromStdString(Mui::MessageText(275)).split(QLatin1Char('/'));
-    for (const QString& name : Pages->Names())
-        Pages->Find(name)->InitialisePage();
-    const QString hint = QString::fromStdString(Mui::MessageText(415));
-    for (TCheckListBox* list : findChildren<TCheckListBox*>())
-        list->setToolTip(hint);
+    Pages->InitialisePages();
 }
 
 void TZDevSettingsForm::AppSettingsActionExecute()

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
-#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -19,6 +18,7 @@ class TAboutBox;
 class TAppSettingsForm;
 class TCategoryPanel;
 class TCategoryPanelGroup;
+class TPageContext;
 class TPageRegistry;
 class TSettingsNavigator;
 class QTimer;
@@ -82,7 +82,8 @@ public:
     QTimer* DemoTimer = nullptr;
     QTimer* OnlineTimer = nullptr;
 
-    // The settings pages and the framework that shows them.
+    // The settings pages, what they work on, and the framework that shows them.
+    TPageContext* PageContext = nullptr;
     TPageRegistry* Pages = nullptr;
     TSettingsNavigator* Navigator = nullptr;
     int WorkArea = 0;
@@ -172,6 +173,7 @@ private:
     void AppSettingsActionExecute();
     void CategoryPanelExpand(TCategoryPanel* panel);
     void CategoryPanelCollapse(TCategoryPanel* panel);
+    void CreatePageFramework();
     QWidget* NewLinkLabel(const QString& link, const QString& caption);
 
     TAppSettingsForm* m_settings = nullptr;
@@ -181,5 +183,4 @@ private:
     QString m_baseCaption;
     QString m_captionSuffix;
     QActionGroup* m_modeGroup = nullptr;
-    std::unique_ptr<TPageRegistry> m_pageRegistry; // Pages points at it
 };

@@ -12,16 +12,22 @@
 #include "editor/pages/RSpecSettingsPage.h"
 #include "editor/pages/RVoiceModulePage.h"
 
-void RegisterBuiltPages()
+void RegisterBuiltPages(TPageRegistry& registry)
 {
-    RegisterPageFactoryIfAbsent(QStringLiteral("RMainSettingsTS"), [] { return new TRMainSettingsPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RSpecSettingsTS"), [] { return new TRSpecSettingsPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RVoiceModuleTS"), [] { return new TRVoiceModulePage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RBellSettingsTS"), [] { return new TRBellSettingsPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RPowerManagmentTS"), [] { return new TRPowerManagmentPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RDisplayFilterTS"), [] { return new TRDisplayFilterPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RPartitionsStateMemTS"), [] { return new TRPartitionsStateMemPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RQvMainSettingsTS"), [] { return new TRQvMainSettingsPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RQvNoticeStatusTS"), [] { return new TRQvNoticeStatusPage; });
-    RegisterPageFactoryIfAbsent(QStringLiteral("RChangeSoftTS"), [] { return new TRChangeSoftPage; });
+    registry.RegisterFactory(QStringLiteral("RMainSettingsTS"), [](TPageContext&) { return new TRMainSettingsPage; });
+    registry.RegisterFactory(QStringLiteral("RSpecSettingsTS"), [](TPageContext&) { return new TRSpecSettingsPage; });
+    registry.RegisterFactory(QStringLiteral("RVoiceModuleTS"), [](TPageContext&) { return new TRVoiceModulePage; });
+    registry.RegisterFactory(QStringLiteral("RBellSettingsTS"),
+                             [](TPageContext& context) { return new TRBellSettingsPage(context); });
+    registry.RegisterFactory(QStringLiteral("RPowerManagmentTS"),
+                             [](TPageContext&) { return new TRPowerManagmentPage; });
+    registry.RegisterFactory(QStringLiteral("RDisplayFilterTS"), [](TPageContext&) { return new TRDisplayFilterPage; });
+    registry.RegisterFactory(QStringLiteral("RPartitionsStateMemTS"),
+                             [](TPageContext&) { return new TRPartitionsStateMemPage; });
+    registry.RegisterFactory(QStringLiteral("RQvMainSettingsTS"),
+                             [](TPageContext&) { return new TRQvMainSettingsPage; });
+    registry.RegisterFactory(QStringLiteral("RQvNoticeStatusTS"),
+                             [](TPageContext&) { return new TRQvNoticeStatusPage; });
+    registry.RegisterFactory(QStringLiteral("RChangeSoftTS"),
+                             [](TPageContext& context) { return new TRChangeSoftPage(context); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/SettingsPage.h"
+#include "editor/bindings/PageBindings.h"
 
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -14,11 +15,14 @@ class QSlider;
 class QTimeEdit;
 namespace SarvoMap {
 class TSarvoMemoryMap;
+struct TDeviceCapabilities;
 }
 
-// Common ground of the panel-wide settings pages: every control reports the focus for
-// the help pane and a user's change for the page-edited flag, while values a load puts
-// into the controls do not count as changes.
+// Common ground of the panel-wide settings pages. Their fields are bindings: loading
+// and storing is the bindings' work, and what a page adds are its rules (which fields a
+// firmware shows or enables, checks that span fields). Every control reports the focus
+// for the help pane and a user's change for the page-edited flag, while values a load
+// puts into the controls do not count as changes.
 class TPanelSettingsPage : public TSettingsPage {
     Q_OBJECT
 public:
@@ -26,13 +30,26 @@ public:
 
     bool HasLoad() const override { return true; }
     bool HasStore() const override { return true; }
-    void PageLoad(TZDevSettingsForm* form) override;
-    void PageStore(TZDevSettingsForm* form) override;
+    void PageLoad(TPageContext& context) override;
+    void PageStore(TPageContext& context) override;
+    const TPageBindings* Bindings() const override { return &m_bindings; }
 
 protected:
-    // Called only with a map; the form is there for pages that need the connection.
-    virtual void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) = 0;
-    virtual void StoreInto(SarvoMap::TSarvoMemoryMap& map) = 0;
+    using TCapabilities = SarvoMap::TDeviceCapabilities;
+
+    // The page's rules around its bindings; called only with a map.
+    virtual void BeforeLoad(TPageContext& context, const TCapabilities& capabilities);
+    virtual void AfterLoad(TPageContext& context, const TCapabilities& capabilities);
+    virtual void StoreRules(SarvoMap::TSarvoMemoryMap& map, const TCapabilities& capabilities);
+
+    // Adds a binding and watches its control.
+    template <class TBinding, class... TArgs>
+    TBinding& Bind(TArgs&&... args)
+    {
+        TBinding& binding = m_bindings.template Add<TBinding>(std::forward<TArgs>(args)...);
+        TrackControl(binding.Widget());
+        return binding;
+    }
 
     // Watches the focus and the user's changes of a control.
     void Track(QComboBox* control);
@@ -43,12 +60,13 @@ protected:
     void Track(QSlider* control);
     void Track(QTimeEdit* control);
     void Track(QWidget* control);
+    // Picks the Track of the control's kind.
+    void TrackControl(QWidget* control);
 
     void Changed();
     bool Loading() const { return m_loading; }
 
-    static QString Message(int number);
-
 private:
+    TPageBindings m_bindings;
     bool m_loading = false;
 };

@@ -3,16 +3,14 @@
 #include "editor/pages/PanelSettingsPage.h"
 
 class TCheckListBox;
+class TPageContext;
 
 // Which radio devices switch the bell on with their alarm.
 class TRBellSettingsPage : public TPanelSettingsPage {
     Q_OBJECT
 public:
-    explicit TRBellSettingsPage(QWidget* parent = nullptr);
-
-protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    // The item names are catalogue messages.
+    explicit TRBellSettingsPage(TPageContext& context, QWidget* parent = nullptr);
 
 private:
     TCheckListBox* BellLB;

@@ -1,7 +1,7 @@
 #include "editor/pages/RChangeSoftPage.h"
 
+#include "editor/PageContext.h"
 #include "link/DeviceIdentity.h"
-#include "messages/Mui.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,23 +16,17 @@
 
 namespace {
 
-QString Msg(int number)
-{
-    return QString::fromStdString(Mui::MessageText(number));
-}
-
-// Device name of a firmware file: the voice module and its word bank by kind, any
-// other file by the device its descriptor names.
-QString FileDeviceName(const QString& path)
+// Catalogue message naming the device of a firmware file: the voice module and its
+// word bank by kind, any other file by the device its descriptor names.
+int FileDeviceMessage(const QString& path)
 {
     const std::filesystem::path file = path.toStdString();
     const TFirmwareFile::THead head = TFirmwareFile::ReadHead(file);
     if (head.Kind == TFirmwareFile::TKind::WordBank)
-        return Msg(153);
+        return 153;
     if (head.Kind == TFirmwareFile::TKind::Classic && head.Bytes[2] == 26)
-        return Msg(159);
-    const TDeviceDescriptor d = TFirmwareFile::DescriptorOf(TFirmwareFile::FileDescriptor(file));
-    return Msg(TDeviceIdentity::DeviceNameMessage(d));
+        return 159;
+    return TDeviceIdentity::DeviceNameMessage(TFirmwareFile::DescriptorOf(TFirmwareFile::FileDescriptor(file)));
 }
 
 QTreeWidget* NewList(const QString& name, const QStringList& columns, QWidget* parent)
@@ -47,7 +41,8 @@ QTreeWidget* NewList(const QString& name, const QStringList& columns, QWidget* p
 
 } // namespace
 
-TRChangeSoftPage::TRChangeSoftPage() : TSettingsPage(QStringLiteral("RChangeSoftTS"))
+TRChangeSoftPage::TRChangeSoftPage(TPageContext& context)
+    : TSettingsPage(QStringLiteral("RChangeSoftTS")), m_context(context)
 {
     m_deviceInfo = NewList(QStringLiteral("FW_DeviceInfo"),
                            {tr("Тип прибора"), tr("Тип встроенного модуля"), tr("Версия ПО"), tr("Версия банка слов"),
@@ -88,7 +83,7 @@ void TRChangeSoftPage::AddFirmwareFile(const QString& path)
     if (!folder.endsWith(QDir::separator()))
         folder += QDir::separator();
     new QTreeWidgetItem(m_fileList,
-                        {FileDeviceName(path), info.fileName(),
+                        {m_context.Message(FileDeviceMessage(path)), info.fileName(),
                          QString::fromStdString(TFirmwareFile::VersionText(path.toStdString())),
                          QString::number(info.size()),
                          QLocale().toString(info.lastModified(), QLocale::ShortFormat), folder});

@@ -7,13 +7,15 @@
 #include <QStringList>
 
 class QTreeWidget;
+class TPageContext;
 
 // The page of both firmware areas: the connected device (`FW_DeviceInfo`) and the
 // firmware files that fit it (`FW_List`), from which the user picks the one to write.
 class TRChangeSoftPage : public TSettingsPage {
     Q_OBJECT
 public:
-    TRChangeSoftPage();
+    // Device names in the file list are catalogue messages.
+    explicit TRChangeSoftPage(TPageContext& context);
 
     QTreeWidget* DeviceInfo() const { return m_deviceInfo; }
     QTreeWidget* FileList() const { return m_fileList; }
@@ -35,6 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TPageContext& m_context;
     QTreeWidget* m_deviceInfo = nullptr;
     QTreeWidget* m_fileList = nullptr;
 };

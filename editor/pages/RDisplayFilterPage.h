@@ -11,11 +11,8 @@ public:
     explicit TRDisplayFilterPage(QWidget* parent = nullptr);
 
 protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    void BeforeLoad(TPageContext& context, const TCapabilities& capabilities) override;
 
 private:
-    void FillItems();
-
     TCheckListBox* DisplayFilterList;
 };

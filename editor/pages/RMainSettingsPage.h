@@ -18,10 +18,11 @@ public:
     TPasswordPair* Passwords() const { return m_passwords; }
 
 protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    void AfterLoad(TPageContext& context, const TCapabilities& capabilities) override;
+    void StoreRules(SarvoMap::TSarvoMemoryMap& map, const TCapabilities& capabilities) override;
 
 private:
+    void BindFields();
     void InternalSoundRGClick();
     void LCDBacklightRGClick();
 
@@ -29,13 +30,15 @@ private:
     TPasswordEdit* EngineerPwdEdit;
     TRadioGroup* ConfirmPaswrd;
     TRadioGroup* InternalSoundRG;
+    QLabel* TimesoundLabel;
     TByteSpinBox* Timesound;
     TRadioGroup* LCDBacklightRG;
+    QLabel* TimeLCDLabel;
     TByteSpinBox* TimeLCD;
     QLabel* ExternalSoundLabel;
     TByteSpinBox* ExternalSound;
     QLabel* ExternalSoundRangeLabel;
     QLabel* DisplayModeLabel;
     QComboBox* DisplayModeCB;
-    TPasswordPair* m_passwords;
+    TPasswordPair* m_passwords = nullptr;
 };

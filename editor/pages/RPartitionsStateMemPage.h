@@ -12,8 +12,7 @@ public:
     explicit TRPartitionsStateMemPage(QWidget* parent = nullptr);
 
 protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    void AfterLoad(TPageContext& context, const TCapabilities& capabilities) override;
 
 private:
     void PartStateMemSwitchOnChBClick();

@@ -1,9 +1,8 @@
 #include "editor/pages/RPowerManagmentPage.h"
 
-#include "configmodel/MapVersion.h"
-#include "configmodel/SarvoMemoryMap.h"
+#include "editor/bindings/ChoiceBinding.h"
+#include "editor/bindings/NumberBinding.h"
 #include "editor/pages/ByteSpinBox.h"
-#include "editor/pages/PageBlocks.h"
 #include "editor/pages/VoltageSpinBox.h"
 
 #include <QComboBox>
@@ -18,6 +17,7 @@ namespace PS = SarvoMap::PanelSettings;
 namespace {
 
 constexpr char kBlock[] = "power_monitor";
+const std::vector<std::string> kRecord{"TPowerSupplyMonitor"};
 
 } // namespace
 
@@ -58,38 +58,43 @@ TRPowerManagmentPage::TRPowerManagmentPage(QWidget* parent)
     grid->addWidget(PowerSupplyModuleLabel, row, 0);
     grid->addWidget(PowerSupplyModuleCB, row, 1);
 
-    for (QSpinBox* upDown : std::initializer_list<QSpinBox*>{PluggedLnVoltage, GotoBattVoltage, DelayGotoBatt,
-                                                             BattVoltage, DischargeVoltage})
-        Track(upDown);
-    Track(PowerSupplyModuleCB);
+    BindFields();
     connect(PluggedLnVoltage, &QSpinBox::valueChanged, this, &TRPowerManagmentPage::PluggedLnVoltageChange);
     connect(BattVoltage, &QSpinBox::valueChanged, this, &TRPowerManagmentPage::BattVoltageChange);
     connect(PowerSupplyModuleCB, &QComboBox::activated, this, &TRPowerManagmentPage::PowerSupplyModuleCBChange);
 }
 
-void TRPowerManagmentPage::LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm*)
+void TRPowerManagmentPage::BindFields()
 {
-    const int major = SarvoMap::VersionMajor(map);
-    const bool moduleChoice = major == 1;
-    PowerSupplyModuleLabel->setVisible(moduleChoice);
-    PowerSupplyModuleCB->setVisible(moduleChoice);
-
-    SarvoMap::TPowerSupplyMonitor record;
-    const std::vector<std::uint8_t> bytes = PageBlocks::Read(map, kBlock);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), record.Bytes.size()), record.Bytes.begin());
-    const PS::TPowerSettings settings = PS::DecodePowerMonitor(record);
-    m_storedModule = settings.SupplyModule;
-    PowerSupplyModuleCB->setCurrentIndex(settings.SupplyModule);
-    SetMainsMinimum(PS::MainsMinimum(major, settings.SupplyModule));
-    Show(settings);
+    // The module first: it sets the floor of the mains thresholds; each restore
+    // threshold before the fault threshold it caps.
+    m_module = &Bind<TChoiceBinding>(PowerSupplyModuleCB, kBlock, 5, kRecord);
+    Bind<TNumberBinding>(PluggedLnVoltage, kBlock, 0, kRecord);
+    Bind<TNumberBinding>(GotoBattVoltage, kBlock, 1, kRecord);
+    Bind<TNumberBinding>(DelayGotoBatt, kBlock, 2, kRecord);
+    Bind<TNumberBinding>(BattVoltage, kBlock, 3, kRecord);
+    Bind<TNumberBinding>(DischargeVoltage, kBlock, 4, kRecord);
 }
 
-void TRPowerManagmentPage::StoreInto(SarvoMap::TSarvoMemoryMap& map)
+void TRPowerManagmentPage::BeforeLoad(TPageContext&, const TCapabilities& capabilities)
 {
-    if (!map.Find(kBlock))
-        return;
-    const SarvoMap::TPowerSupplyMonitor record = PS::EncodePowerMonitor(Settings());
-    PageBlocks::Store(map, kBlock, record.Bytes);
+    PowerSupplyModuleLabel->setVisible(capabilities.SupplyModuleChoice);
+    PowerSupplyModuleCB->setVisible(capabilities.SupplyModuleChoice);
+    // No floor of the configuration shown before may bend the stored thresholds; the
+    // floor of this one is set once its module is known.
+    SetMainsMinimum(PS::kBatteryFloor);
+    PluggedLnVoltage->setMaximum(PS::kVoltageCeiling);
+    GotoBattVoltage->setMaximum(PS::kVoltageCeiling);
+    BattVoltage->setMaximum(PS::kVoltageCeiling);
+    DischargeVoltage->setMaximum(PS::kVoltageCeiling);
+}
+
+void TRPowerManagmentPage::AfterLoad(TPageContext&, const TCapabilities& capabilities)
+{
+    const bool mip = capabilities.SupplyModuleChoice && m_module->LoadedByte() != PS::kExternalSupply;
+    SetMainsMinimum(mip ? PS::kMainsFloorMip : PS::kMainsFloorExternal);
+    PluggedLnVoltageChange();
+    BattVoltageChange();
 }
 
 SarvoMap::PanelSettings::TPowerSettings TRPowerManagmentPage::Settings() const
@@ -97,7 +102,7 @@ SarvoMap::PanelSettings::TPowerSettings TRPowerManagmentPage::Settings() const
     // A module byte the list does not know is kept as it was read.
     const int module = PowerSupplyModuleCB->currentIndex();
     return {PluggedLnVoltage->value(), GotoBattVoltage->value(), DelayGotoBatt->value(),
-            BattVoltage->value(),      DischargeVoltage->value(), module < 0 ? m_storedModule : module};
+            BattVoltage->value(),      DischargeVoltage->value(), module < 0 ? m_module->LoadedByte() : module};
 }
 
 void TRPowerManagmentPage::Show(const SarvoMap::PanelSettings::TPowerSettings& settings)

@@ -7,6 +7,7 @@
 class QComboBox;
 class QLabel;
 class TByteSpinBox;
+class TChoiceBinding;
 class TVoltageSpinBox;
 
 // Thresholds of the mains and battery supervision and the kind of power supply module.
@@ -16,10 +17,11 @@ public:
     explicit TRPowerManagmentPage(QWidget* parent = nullptr);
 
 protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    void BeforeLoad(TPageContext& context, const TCapabilities& capabilities) override;
+    void AfterLoad(TPageContext& context, const TCapabilities& capabilities) override;
 
 private:
+    void BindFields();
     SarvoMap::PanelSettings::TPowerSettings Settings() const;
     void Show(const SarvoMap::PanelSettings::TPowerSettings& settings);
     void SetMainsMinimum(int minimum);
@@ -34,5 +36,5 @@ private:
     TVoltageSpinBox* DischargeVoltage;
     QLabel* PowerSupplyModuleLabel;
     QComboBox* PowerSupplyModuleCB;
-    int m_storedModule = 0;
+    TChoiceBinding* m_module = nullptr;
 };

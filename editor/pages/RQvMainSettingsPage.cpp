@@ -1,15 +1,15 @@
 #include "editor/pages/RQvMainSettingsPage.h"
 
 #include "configmodel/PanelSettingsCodec.h"
-#include "configmodel/SarvoMemoryMap.h"
+#include "editor/bindings/ChoiceBinding.h"
+#include "editor/bindings/NumberBinding.h"
+#include "editor/bindings/PasswordBinding.h"
 #include "editor/pages/ByteSpinBox.h"
-#include "editor/pages/PageBlocks.h"
 #include "editor/pages/PasswordEdit.h"
 #include "editor/pages/PasswordPair.h"
 #include "editor/pages/RadioGroup.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -20,10 +20,8 @@ namespace {
 enum TSoundMode { kSoundOff = 1 };
 enum TBacklightMode { kBacklightAuto = 2 };
 
-std::uint8_t IndexByte(int index, std::uint8_t stored)
-{
-    return index < 0 ? stored : static_cast<std::uint8_t>(index);
-}
+const std::vector<std::string> kByte{"Byte"};
+const std::vector<std::string> kModeTime{"TModeTime"};
 
 } // namespace
 
@@ -40,7 +38,6 @@ TRQvMainSettingsPage::TRQvMainSettingsPage(QWidget* parent)
     grid->addWidget(QvUserPwdEdit, 0, 1);
     grid->addWidget(new QLabel(tr("Пароль инженера"), GroupBox()), 1, 0);
     grid->addWidget(QvEngineerPwdEdit, 1, 1);
-    m_passwords = new TPasswordPair(QvUserPwdEdit, QvEngineerPwdEdit, TPasswordPair::TEncodingRule::AlwaysDigits, this);
 
     QvConfirmPaswrd = new TRadioGroup(QStringLiteral("QvConfirmPaswrd"), tr("Сброс пароля инженера"),
                                       {tr("Разрешен"), tr("Запрещен")}, GroupBox());
@@ -64,46 +61,36 @@ TRQvMainSettingsPage::TRQvMainSettingsPage(QWidget* parent)
     grid->addWidget(QvLCDBacklightRG, 5, 0);
     grid->addWidget(QvTimeLCD, 5, 1, Qt::AlignBottom);
 
-    for (TPasswordEdit* edit : {QvUserPwdEdit, QvEngineerPwdEdit}) {
-        Track(static_cast<QWidget*>(edit));
-        connect(edit, &QLineEdit::textEdited, this, &TRQvMainSettingsPage::Changed);
-    }
-    for (TRadioGroup* group : {QvConfirmPaswrd, QvInternalSoundRG, QvLCDBacklightRG})
-        Track(group);
-    Track(QvTimesound);
-    Track(QvTimeLCD);
-    Track(DeviceSpeedCmB);
+    BindFields();
     connect(QvInternalSoundRG, &TRadioGroup::Clicked, this, &TRQvMainSettingsPage::QvInternalSoundRGClick);
     connect(QvLCDBacklightRG, &TRadioGroup::Clicked, this, &TRQvMainSettingsPage::QvLCDBacklightRGClick);
 }
 
-void TRQvMainSettingsPage::LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm*)
+void TRQvMainSettingsPage::BindFields()
 {
-    m_passwords->Load(map);
-    QvConfirmPaswrd->SetItemIndex(PageBlocks::ReadByte(map, "pw_reset", 0));
-    DeviceSpeedCmB->setCurrentIndex(PS::SpeedIndexOf(PageBlocks::ReadByte(map, "speed_lin", 0)));
-    QvInternalSoundRG->SetItemIndex(PageBlocks::ReadByte(map, "internal_sound", 0));
-    QvTimesound->setValue(PageBlocks::ReadByte(map, "internal_sound", 1));
-    QvLCDBacklightRG->SetItemIndex(PageBlocks::ReadByte(map, "lcd_backlight", 0));
-    QvTimeLCD->setValue(PageBlocks::ReadByte(map, "lcd_backlight", 1));
+    // The QV panels keep both passwords as digits whatever their family.
+    using TRule = TPasswordBinding::TEncodingRule;
+    auto& user = Bind<TPasswordBinding>(QvUserPwdEdit, "user_pw", 6, TRule::AlwaysDigits);
+    auto& engineer = Bind<TPasswordBinding>(QvEngineerPwdEdit, "engineer_pw", 4, TRule::AlwaysDigits);
+    m_passwords = new TPasswordPair(QvUserPwdEdit, user, QvEngineerPwdEdit, engineer, this);
+    Bind<TChoiceBinding>(QvConfirmPaswrd, "pw_reset", 0, kByte);
+    Bind<TChoiceBinding>(DeviceSpeedCmB, "speed_lin", 0, kByte).Codec(PS::SpeedIndexOf, PS::SpeedByteOf);
+    Bind<TChoiceBinding>(QvInternalSoundRG, "internal_sound", 0, kModeTime);
+    Bind<TNumberBinding>(QvTimesound, "internal_sound", 1, kModeTime);
+    Bind<TChoiceBinding>(QvLCDBacklightRG, "lcd_backlight", 0, kModeTime);
+    Bind<TNumberBinding>(QvTimeLCD, "lcd_backlight", 1, kModeTime);
+}
+
+void TRQvMainSettingsPage::AfterLoad(TPageContext&, const TCapabilities& capabilities)
+{
+    m_passwords->SetCapabilities(capabilities);
     QvInternalSoundRGClick();
     QvLCDBacklightRGClick();
 }
 
-void TRQvMainSettingsPage::StoreInto(SarvoMap::TSarvoMemoryMap& map)
+void TRQvMainSettingsPage::StoreRules(SarvoMap::TSarvoMemoryMap& map, const TCapabilities& capabilities)
 {
-    m_passwords->Store(map);
-    PageBlocks::StoreByte(map, "pw_reset",
-                          IndexByte(QvConfirmPaswrd->ItemIndex(), PageBlocks::ReadByte(map, "pw_reset", 0)));
-    PageBlocks::StoreByte(map, "speed_lin", PS::SpeedByteOf(DeviceSpeedCmB->currentIndex()));
-    const std::uint8_t sound[2] = {
-        IndexByte(QvInternalSoundRG->ItemIndex(), PageBlocks::ReadByte(map, "internal_sound", 0)),
-        static_cast<std::uint8_t>(QvTimesound->value())};
-    PageBlocks::Store(map, "internal_sound", sound);
-    const std::uint8_t backlight[2] = {
-        IndexByte(QvLCDBacklightRG->ItemIndex(), PageBlocks::ReadByte(map, "lcd_backlight", 0)),
-        static_cast<std::uint8_t>(QvTimeLCD->value())};
-    PageBlocks::Store(map, "lcd_backlight", backlight);
+    m_passwords->Store(map, capabilities);
 }
 
 void TRQvMainSettingsPage::QvInternalSoundRGClick()

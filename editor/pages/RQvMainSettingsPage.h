@@ -17,10 +17,11 @@ public:
     TPasswordPair* Passwords() const { return m_passwords; }
 
 protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    void AfterLoad(TPageContext& context, const TCapabilities& capabilities) override;
+    void StoreRules(SarvoMap::TSarvoMemoryMap& map, const TCapabilities& capabilities) override;
 
 private:
+    void BindFields();
     void QvInternalSoundRGClick();
     void QvLCDBacklightRGClick();
 
@@ -32,5 +33,5 @@ private:
     TByteSpinBox* QvTimesound;
     TRadioGroup* QvLCDBacklightRG;
     TByteSpinBox* QvTimeLCD;
-    TPasswordPair* m_passwords;
+    TPasswordPair* m_passwords = nullptr;
 };

@@ -1,10 +1,8 @@
 #include "editor/pages/RQvNoticeStatusPage.h"
 
-#include "configmodel/SarvoMemoryMap.h"
-#include "editor/pages/PageBlocks.h"
+#include "editor/bindings/ChoiceBinding.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,23 +31,8 @@ TRQvNoticeStatusPage::TRQvNoticeStatusPage(QWidget* parent)
         NoticeStatCmb[i]->addItems({tr("неисправность"), tr("тревога")});
         grid->addWidget(new QLabel(events[i], group), i, 0);
         grid->addWidget(NoticeStatCmb[i], i, 1);
-        Track(NoticeStatCmb[i]);
+        Bind<TChoiceBinding>(NoticeStatCmb[i], BlockOf(i), 0, std::vector<std::string>{"Byte"});
     }
     Body()->addWidget(group);
     Body()->addStretch(1);
-}
-
-void TRQvNoticeStatusPage::LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm*)
-{
-    for (int i = 0; i < kNotices; ++i)
-        NoticeStatCmb[i]->setCurrentIndex(PageBlocks::ReadByte(map, BlockOf(i), 0));
-}
-
-void TRQvNoticeStatusPage::StoreInto(SarvoMap::TSarvoMemoryMap& map)
-{
-    for (int i = 0; i < kNotices; ++i) {
-        const int index = NoticeStatCmb[i]->currentIndex();
-        if (index >= 0)  // a byte the list does not know stays as it is
-            PageBlocks::StoreByte(map, BlockOf(i), static_cast<std::uint8_t>(index));
-    }
 }

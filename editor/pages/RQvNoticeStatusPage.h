@@ -14,10 +14,6 @@ public:
 
     explicit TRQvNoticeStatusPage(QWidget* parent = nullptr);
 
-protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
-
 private:
     std::array<QComboBox*, kNotices> NoticeStatCmb{};
 };

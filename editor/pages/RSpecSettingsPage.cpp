@@ -1,45 +1,20 @@
 #include "editor/pages/RSpecSettingsPage.h"
 
-#include "configmodel/MapVersion.h"
-#include "configmodel/PanelSettingsCodec.h"
-#include "configmodel/SarvoMemoryMap.h"
-#include "editor/pages/PageBlocks.h"
+#include "editor/PageContext.h"
+#include "editor/bindings/ChoiceBinding.h"
+#include "editor/pages/LinSlotsBinding.h"
 #include "editor/pages/RadioGroup.h"
-#include "ui/ZDevSettingsForm.h"
+#include "ui/MessageBoxes.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-namespace PS = SarvoMap::PanelSettings;
-
 namespace {
 
-std::uint8_t IndexByte(int index, std::uint8_t stored)
-{
-    return index < 0 ? stored : static_cast<std::uint8_t>(index);
-}
-
-std::string SlotBlock(const char* prefix, int slot)
-{
-    return prefix + std::to_string(slot + 1);
-}
-
-PS::TSlotBytes ReadSlots(const SarvoMap::TSarvoMemoryMap& map, const char* prefix)
-{
-    PS::TSlotBytes bytes{};
-    for (int slot = 0; slot < PS::kReceiverSlots; ++slot)
-        bytes[slot] = PageBlocks::ReadByte(map, SlotBlock(prefix, slot), 0);
-    return bytes;
-}
-
-bool HasExtendedLin(const SarvoMap::TSarvoMemoryMap& map)
-{
-    return PS::HasExtendedLinChoice(SarvoMap::VersionMajor(map), SarvoMap::VersionMinor(map));
-}
+const std::vector<std::string> kByte{"Byte"};
 
 } // namespace
 
@@ -62,7 +37,7 @@ TRSpecSettingsPage::TRSpecSettingsPage(QWidget* parent) : TPanelSettingsPage(QSt
     UseExtLIN = new QGroupBox(tr("Включить расширенный протокол LIN для РПУ:"), GroupBox());
     UseExtLIN->setObjectName(QStringLiteral("UseExtLIN"));
     auto* boxes = new QHBoxLayout(UseExtLIN);
-    for (int i = 0; i < PS::kReceiverSlots; ++i) {
+    for (int i = 0; i < TLinSlotsBinding::kSlots; ++i) {
         Rpu[i] = new QCheckBox(tr("РПУ %1").arg(i + 1), UseExtLIN);
         Rpu[i]->setObjectName(QStringLiteral("Rpu%1").arg(i + 1));
         boxes->addWidget(Rpu[i]);
@@ -75,66 +50,34 @@ TRSpecSettingsPage::TRSpecSettingsPage(QWidget* parent) : TPanelSettingsPage(QSt
     grid->addWidget(ClearEventlogBtn, 4, 0, Qt::AlignLeft);
     Body()->addStretch(1);
 
-    for (TRadioGroup* group : {TelComm, GSMComm, ExternalKB})
-        Track(group);
-    Track(static_cast<QWidget*>(UseExtLIN));
+    BindFields();
     Track(static_cast<QWidget*>(ClearEventlogBtn));
     connect(ClearEventlogBtn, &QPushButton::clicked, this, &TRSpecSettingsPage::ClearEventlogBtnClick);
 }
 
-void TRSpecSettingsPage::LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form)
+void TRSpecSettingsPage::BindFields()
 {
-    m_form = form;
-    ClearEventlogBtn->setEnabled(form->DeviceConnected());
-    TelComm->SetItemIndex(PageBlocks::ReadByte(map, "tel", 0) & 1);
-    GSMComm->SetItemIndex(PageBlocks::ReadByte(map, "gsm", 0) & 1);
-    PstnModemLabel->setVisible(SarvoMap::VersionMajor(map) == 1 && SarvoMap::VariantLetter(map) == 'e');
-
-    UseExtLIN->setVisible(HasExtendedLin(map));
-    if (HasExtendedLin(map))
-        LoadReceiverBoxes(map);
-
-    const bool wide = SarvoMap::IsPartitions48(map);
-    ExternalKB->setVisible(wide);
-    if (wide)
-        ExternalKB->SetItemIndex(PageBlocks::ReadByte(map, "external_lin_keyboard", 0) & 1);
+    Bind<TChoiceBinding>(TelComm, "tel", 0, kByte).Mask(0x01);
+    Bind<TChoiceBinding>(GSMComm, "gsm", 0, kByte).Mask(0x01);
+    Bind<TLinSlotsBinding>(UseExtLIN, Rpu).When(&TCapabilities::ExtendedLinChoice);
+    // The high byte is the keypad's partition, edited on the assignment page.
+    Bind<TChoiceBinding>(ExternalKB, "external_lin_keyboard", 0, std::vector<std::string>{"Word"})
+        .Mask(0x01)
+        .When(&TCapabilities::ExternalKeypad);
 }
 
-void TRSpecSettingsPage::StoreInto(SarvoMap::TSarvoMemoryMap& map)
+void TRSpecSettingsPage::AfterLoad(TPageContext& context, const TCapabilities& capabilities)
 {
-    PageBlocks::StoreByte(map, "tel", IndexByte(TelComm->ItemIndex(), PageBlocks::ReadByte(map, "tel", 0)));
-    PageBlocks::StoreByte(map, "gsm", IndexByte(GSMComm->ItemIndex(), PageBlocks::ReadByte(map, "gsm", 0)));
-    if (HasExtendedLin(map))
-        StoreReceiverBoxes(map);
-    if (SarvoMap::IsPartitions48(map)) {
-        // The high byte is the keypad's partition, edited on the assignment page.
-        const std::uint8_t stored = PageBlocks::ReadByte(map, "external_lin_keyboard", 0);
-        PageBlocks::StoreByte(map, "external_lin_keyboard", IndexByte(ExternalKB->ItemIndex(), stored));
-    }
-}
-
-void TRSpecSettingsPage::LoadReceiverBoxes(const SarvoMap::TSarvoMemoryMap& map)
-{
-    const auto boxes = PS::LinBoxesFromSlots(ReadSlots(map, "rpu_sys_num_"), ReadSlots(map, "old_new_rpu_"));
-    for (int i = 0; i < PS::kReceiverSlots; ++i) {
-        Rpu[i]->setEnabled(boxes[i].Enabled);
-        Rpu[i]->setChecked(boxes[i].Checked);
-    }
-}
-
-void TRSpecSettingsPage::StoreReceiverBoxes(SarvoMap::TSarvoMemoryMap& map)
-{
-    std::array<PS::TLinBox, PS::kReceiverSlots> boxes{};
-    for (int i = 0; i < PS::kReceiverSlots; ++i)
-        boxes[i] = {Rpu[i]->isEnabledTo(UseExtLIN), Rpu[i]->isChecked()};
-    const PS::TSlotBytes values =
-        PS::SlotsFromLinBoxes(ReadSlots(map, "rpu_sys_num_"), ReadSlots(map, "old_new_rpu_"), boxes);
-    for (int slot = 0; slot < PS::kReceiverSlots; ++slot)
-        PageBlocks::StoreByte(map, SlotBlock("old_new_rpu_", slot), values[slot]);
+    m_context = &context;
+    ClearEventlogBtn->setEnabled(context.DeviceConnected());
+    PstnModemLabel->setVisible(capabilities.PstnModemRemark);
 }
 
 void TRSpecSettingsPage::ClearEventlogBtnClick()
 {
-    if (m_form && m_form->ClearEventLogHook)
-        m_form->ClearEventLogHook();
+    if (!m_context)
+        return;
+    const TPageActionResult result = m_context->ClearEventLog();
+    if (!result.Ok)
+        TMessageBoxes::Warning(window(), tr("Журнал событий прибора не очищен: %1").arg(result.Error));
 }

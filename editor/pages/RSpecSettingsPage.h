@@ -19,12 +19,10 @@ public:
     explicit TRSpecSettingsPage(QWidget* parent = nullptr);
 
 protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    void AfterLoad(TPageContext& context, const TCapabilities& capabilities) override;
 
 private:
-    void LoadReceiverBoxes(const SarvoMap::TSarvoMemoryMap& map);
-    void StoreReceiverBoxes(SarvoMap::TSarvoMemoryMap& map);
+    void BindFields();
     void ClearEventlogBtnClick();
 
     TRadioGroup* TelComm;
@@ -34,5 +32,5 @@ private:
     QGroupBox* UseExtLIN;
     std::array<QCheckBox*, 4> Rpu{};
     QPushButton* ClearEventlogBtn;
-    QPointer<TZDevSettingsForm> m_form;
+    QPointer<TPageContext> m_context;
 };

@@ -1,10 +1,11 @@
 #include "editor/pages/RVoiceModulePage.h"
 
-#include "configmodel/MapVersion.h"
 #include "configmodel/PanelSettingsCodec.h"
-#include "configmodel/SarvoMemoryMap.h"
 #include "editor/CheckListBox.h"
-#include "editor/pages/PageBlocks.h"
+#include "editor/bindings/BitListBinding.h"
+#include "editor/bindings/CheckBinding.h"
+#include "editor/bindings/NumberBinding.h"
+#include "editor/bindings/TimeBinding.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ namespace PS = SarvoMap::PanelSettings;
 namespace {
 
 constexpr char kBlock[] = "voice_module";
+
 constexpr int kPartitionNotReady = PS::kPlaybackItems - 1;
 
 QStringList PlaybackItems()
@@ -44,30 +46,7 @@ QStringList ReminderItems()
     return {TRVoiceModulePage::tr("Неисправность в системе"), TRVoiceModulePage::tr("Неисправность в разделе"), TRVoiceModulePage::tr("Неисправность питания извещателя")};
 }
 
-QTime TimeOf(const PS::TClockTime& clock)
-{
-    return QTime(clock.Hour, clock.Minute, 0);
-}
-
-PS::TClockTime ClockOf(const QTimeEdit* picker)
-{
-    return {picker->time().hour(), picker->time().minute()};
-}
-
-std::uint16_t MaskOf(const TCheckListBox* list)
-{
-    std::uint16_t mask = 0;
-    for (int i = 0; i < std::min(list->count(), 16); ++i)
-        if (list->IsChecked(i))
-            mask = static_cast<std::uint16_t>(mask | (1u << i));
-    return mask;
-}
-
-void CheckFromMask(TCheckListBox* list, std::uint16_t mask)
-{
-    for (int i = 0; i < std::min(list->count(), 16); ++i)
-        list->SetChecked(i, (mask >> i & 1) != 0);
-}
+const std::vector<std::string> kRecord{"TVoiceModule"};
 
 } // namespace
 
@@ -137,13 +116,7 @@ TRVoiceModulePage::TRVoiceModulePage(QWidget* parent) : TPanelSettingsPage(QStri
     grid->addLayout(lists, 0, 3, 10, 1);
     grid->setRowStretch(9, 1);
 
-    for (QCheckBox* box : {EnableVMChB, EnableAutoRemChB, ReminderAfterDisarmChB})
-        Track(static_cast<QAbstractButton*>(box));
-    Track(VModuleVolumeTrackBar);
-    for (QTimeEdit* picker : {AutoRemL1DTP, AutoRemL2DTP, SilenceStartDTP, SilenceEndDTP})
-        Track(picker);
-    Track(IzvStatusCheckListBox);
-    Track(RemindersCheckListBox);
+    BindFields();
     connect(EnableVMChB, &QCheckBox::toggled, this, &TRVoiceModulePage::EnableVMChBClick);
     connect(EnableAutoRemChB, &QCheckBox::toggled, this, &TRVoiceModulePage::EnableAutoRemChBClick);
     connect(VModuleVolumeTrackBar, &QSlider::valueChanged, this, &TRVoiceModulePage::VModuleVolumeTrackBarChange);
@@ -164,50 +137,32 @@ QLabel* TRVoiceModulePage::NewLabel(const QString& name, const QString& text)
     return label;
 }
 
-void TRVoiceModulePage::LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm*)
+void TRVoiceModulePage::BindFields()
 {
-    const bool locked = PS::IsPartitionNotReadyLocked(SarvoMap::VersionMajor(map), SarvoMap::VersionMinor(map),
-                                                      SarvoMap::VersionBuild(map));
-    IzvStatusCheckListBox->SetItemEnabled(kPartitionNotReady, !locked);
+    Bind<TCheckBinding>(EnableVMChB, kBlock, 0, kRecord);
+    Bind<TBitListBinding>(IzvStatusCheckListBox, kBlock, 1, 2, kRecord);
+    Bind<TTimeBinding>(AutoRemL1DTP, kBlock, 3, kRecord);
+    Bind<TTimeBinding>(AutoRemL2DTP, kBlock, 5, kRecord);
+    Bind<TTimeBinding>(SilenceStartDTP, kBlock, 7, kRecord);
+    Bind<TTimeBinding>(SilenceEndDTP, kBlock, 9, kRecord);
+    Bind<TCheckBinding>(ReminderAfterDisarmChB, kBlock, 11, kRecord);
+    Bind<TCheckBinding>(EnableAutoRemChB, kBlock, 12, kRecord);
+    Bind<TNumberBinding>(VModuleVolumeTrackBar, kBlock, 13, kRecord).Codec(PS::VolumeLevelOf, PS::VolumeByteOf);
+    Bind<TBitListBinding>(RemindersCheckListBox, kBlock, 14, 2, kRecord);
+}
 
-    SarvoMap::TVoiceModule record;
-    const std::vector<std::uint8_t> bytes = PageBlocks::Read(map, kBlock);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), record.Bytes.size()), record.Bytes.begin());
-    const PS::TVoiceModuleSettings s = PS::DecodeVoiceModule(record);
-    EnableVMChB->setChecked(s.Enabled);
-    EnableAutoRemChB->setChecked(s.AutoReminders);
-    ReminderAfterDisarmChB->setChecked(s.ReminderAfterDisarm);
-    VModuleVolumeTrackBar->setValue(s.VolumeLevel);
-    AutoRemL1DTP->setTime(TimeOf(s.Reminder1));
-    AutoRemL2DTP->setTime(TimeOf(s.Reminder2));
-    SilenceStartDTP->setTime(TimeOf(s.SilenceStart));
-    SilenceEndDTP->setTime(TimeOf(s.SilenceEnd));
-    CheckFromMask(IzvStatusCheckListBox, s.PlaybackMask);
-    CheckFromMask(RemindersCheckListBox, s.ReminderMask);
+void TRVoiceModulePage::BeforeLoad(TPageContext&, const TCapabilities& capabilities)
+{
+    IzvStatusCheckListBox->SetItemEnabled(kPartitionNotReady, capabilities.PartitionNotReadyMessage);
+}
+
+void TRVoiceModulePage::AfterLoad(TPageContext&, const TCapabilities&)
+{
     // The panels keep this bit set without playing the message; it stays off unless the
     // installer turns it on while the page is shown.
     IzvStatusCheckListBox->SetChecked(kPartitionNotReady, false);
     EnableVMChBClick();
     VModuleVolumeTrackBarChange();
-}
-
-void TRVoiceModulePage::StoreInto(SarvoMap::TSarvoMemoryMap& map)
-{
-    if (!map.Find(kBlock))
-        return;
-    PS::TVoiceModuleSettings s;
-    s.Enabled = EnableVMChB->isChecked();
-    s.PlaybackMask = MaskOf(IzvStatusCheckListBox);
-    s.Reminder1 = ClockOf(AutoRemL1DTP);
-    s.Reminder2 = ClockOf(AutoRemL2DTP);
-    s.SilenceStart = ClockOf(SilenceStartDTP);
-    s.SilenceEnd = ClockOf(SilenceEndDTP);
-    s.ReminderAfterDisarm = ReminderAfterDisarmChB->isChecked();
-    s.AutoReminders = EnableAutoRemChB->isChecked();
-    s.VolumeLevel = VModuleVolumeTrackBar->value();
-    s.ReminderMask = MaskOf(RemindersCheckListBox);
-    const SarvoMap::TVoiceModule record = PS::EncodeVoiceModule(s);
-    PageBlocks::Store(map, kBlock, record.Bytes);
 }
 
 void TRVoiceModulePage::EnableVMChBClick()

@@ -16,10 +16,11 @@ public:
     explicit TRVoiceModulePage(QWidget* parent = nullptr);
 
 protected:
-    void LoadFrom(SarvoMap::TSarvoMemoryMap& map, TZDevSettingsForm* form) override;
-    void StoreInto(SarvoMap::TSarvoMemoryMap& map) override;
+    void BeforeLoad(TPageContext& context, const TCapabilities& capabilities) override;
+    void AfterLoad(TPageContext& context, const TCapabilities& capabilities) override;
 
 private:
+    void BindFields();
     QTimeEdit* NewTimePicker(const QString& name);
     QLabel* NewLabel(const QString& name, const QString& text);
     void EnableVMChBClick();

@@ -7,6 +7,7 @@
 #include "link/DeviceIdentity.h"
 #include "editor/PageRegistry.h"
 #include "editor/CheckListBox.h"
+#include "editor/PageContext.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
 #include "messages/Mui.h"
@@ -34,8 +35,8 @@ public:
     using TSettingsPage::TSettingsPage;
     bool HasLoad() const override { return true; }
     bool HasStore() const override { return true; }
-    void PageLoad(TZDevSettingsForm*) override { ++Loads; }
-    void PageStore(TZDevSettingsForm*) override { ++Stores; }
+    void PageLoad(TPageContext&) override { ++Loads; }
+    void PageStore(TPageContext&) override { ++Stores; }
     int Loads = 0;
     int Stores = 0;
 };
@@ -91,8 +92,6 @@ void TestNavigation::initTestCase()
     Mui::SetProgramFolder(folder.toStdString());
     Mui::SetCurrentLanguage("RU");
     Mui::LoadMessages("");
-    RegisterPageFactory(QStringLiteral("RMainSettingsTS"), [] { return g_main = new TCountingPage(QStringLiteral("RMainSettingsTS")); });
-    RegisterPageFactory(QStringLiteral("RSpecSettingsTS"), [] { return g_spec = new TCountingPage(QStringLiteral("RSpecSettingsTS")); });
     QFile file(m_dir.filePath(QStringLiteral("Menu.RU.xml")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(kThreeLevels);
@@ -106,6 +105,13 @@ void TestNavigation::init()
     m_form.reset();
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
+    g_main = g_spec = nullptr;
+    m_form->Pages->RegisterFactory(QStringLiteral("RMainSettingsTS"), [](TPageContext&) {
+        return g_main = new TCountingPage(QStringLiteral("RMainSettingsTS"));
+    });
+    m_form->Pages->RegisterFactory(QStringLiteral("RSpecSettingsTS"), [](TPageContext&) {
+        return g_spec = new TCountingPage(QStringLiteral("RSpecSettingsTS"));
+    });
 }
 
 void TestNavigation::pageNamesArePreOrder()
@@ -139,8 +145,12 @@ void TestNavigation::leavingStoresReselectingDoesNothing()
     QCOMPARE(g_main->Loads, 1);
     QCOMPARE(g_main->Stores, 0);
 
-    const int specLoads = g_spec->Loads;
+    // Pages come into being when first shown.
+    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RSpecSettingsTS")));
+    QVERIFY(!g_spec);
+    const int specLoads = 0;
     tree->setCurrentItem(b);
+    QVERIFY(g_spec);
     QCOMPARE(g_main->Stores, 1); // the page left is stored
     QCOMPARE(g_spec->Loads, specLoads + 1);
 
@@ -246,6 +256,15 @@ void TestNavigation::everyPageExists()
         QVERIFY2(!m_form->Navigator->PageNames().isEmpty(), qPrintable(section));
         for (const QString& page : m_form->Navigator->PageNames())
             QVERIFY2(m_form->Pages->Find(page), qPrintable(section + QStringLiteral(": ") + page));
+        // A node opens its page only where the page is built; the others say why not.
+        int index = 0;
+        for (QTreeWidgetItemIterator it(m_form->DevSettingsTV); *it; ++it, ++index) {
+            const QString page = m_form->Navigator->PageNames().value(index);
+            const bool enabled = (*it)->flags() & Qt::ItemIsEnabled;
+            QVERIFY2(enabled == m_form->Pages->IsBuilt(page), qPrintable(section + QStringLiteral(": ") + page));
+            if (!enabled)
+                QCOMPARE((*it)->toolTip(0), QStringLiteral("Страница будет доступна в следующей версии"));
+        }
     }
 }
 
@@ -277,6 +296,8 @@ void TestNavigation::initialisePagesHintsEveryCheckList()
 {
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
+    for (const QString& name : m_form->Pages->Names())
+        QVERIFY(m_form->Pages->Find(name));
     const QList<TCheckListBox*> lists = m_form->findChildren<TCheckListBox*>();
     QVERIFY(!lists.isEmpty());
     for (TCheckListBox* list : lists)

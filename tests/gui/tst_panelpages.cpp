@@ -5,6 +5,7 @@
 
 #include "configmodel/SarvoMemoryMap.h"
 #include "editor/CheckListBox.h"
+#include "editor/PageContext.h"
 #include "editor/PageRegistry.h"
 #include "editor/SettingsPage.h"
 #include "editor/pages/RadioGroup.h"
@@ -122,7 +123,7 @@ private:
         return control;
     }
     TSettingsPage* Open(const char* page, const char* mapFile, const std::function<void(TSarvoMemoryMap&)>& prepare = {});
-    void Store(TSettingsPage* page) { page->PageStore(m_form.get()); }
+    void Store(TSettingsPage* page) { page->PageStore(*m_form->PageContext); }
 
     std::unique_ptr<TAppSettingsForm> m_settings;
     std::unique_ptr<TZDevSettingsForm> m_form;
@@ -167,7 +168,7 @@ TSettingsPage* TestPanelPages::Open(const char* page, const char* mapFile,
     TSettingsPage* settingsPage = m_form->Pages->Find(QLatin1String(page));
     if (!settingsPage || !settingsPage->HasLoad())
         qFatal("page %s is not built", page);
-    settingsPage->PageLoad(m_form.get());
+    settingsPage->PageLoad(*m_form->PageContext);
     return settingsPage;
 }
 
@@ -178,8 +179,8 @@ void TestPanelPages::noMapLeavesPagesAlone()
                                 "RQvNoticeStatusTS"}) {
         TSettingsPage* page = m_form->Pages->Find(name);
         QVERIFY2(page && page->HasLoad() && page->HasStore(), qPrintable(name));
-        page->PageLoad(m_form.get());
-        page->PageStore(m_form.get());
+        page->PageLoad(*m_form->PageContext);
+        page->PageStore(*m_form->PageContext);
         QVERIFY(page->findChild<QGroupBox*>(name.left(name.size() - 2) + QStringLiteral("GB")));
     }
     auto* user = Control<QLineEdit>(m_form->Pages->Find(QStringLiteral("RMainSettingsTS")), "UserPwdEdit");
@@ -450,7 +451,7 @@ void TestPanelPages::specPageWideKeypadAndClearButton()
     QCOMPARE(Value(*m_map, "external_lin_keyboard"), (Bytes{0x01, 0x07}));
 
     m_connected = true;
-    page->PageLoad(m_form.get());
+    page->PageLoad(*m_form->PageContext);
     QVERIFY(clear->isEnabled());
     clear->click();
     QCOMPARE(clears, 1);
