@@ -1,6 +1,8 @@
 #include "editor/pages/ByteSpinBox.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 TByteSpinBox::TByteSpinBox(const QString& upDownName, const QString& editName, int minimum, int maximum,
                            QWidget* parent)
@@ -19,4 +21,14 @@ void TByteSpinBox::fixup(QString& input) const
     if (input.trimmed().isEmpty())
         input = QStringLiteral("0");
     QSpinBox::fixup(input);
+}
+
+QLayout* TByteSpinBox::UnderCaption(QLabel* caption)
+{
+    caption->setBuddy(this);
+    auto* column = new QVBoxLayout;
+    column->addStretch(1);
+    column->addWidget(caption);
+    column->addWidget(this);
+    return column;
 }

@@ -2,6 +2,8 @@
 
 #include <QSpinBox>
 
+class QLabel;
+class QLayout;
 class QLineEdit;
 
 // An up-down with its edit: the spin box carries the up-down's name and its text field
@@ -13,6 +15,9 @@ public:
                  QWidget* parent = nullptr);
 
     QLineEdit* Edit() const { return lineEdit(); }
+    // A column of `caption` over this up-down, the caption naming it (its buddy), for an
+    // up-down that sits apart from the control it belongs to.
+    QLayout* UnderCaption(QLabel* caption);
 
     void fixup(QString& input) const override;
 };

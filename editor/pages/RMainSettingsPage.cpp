@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -20,16 +19,6 @@ enum TBacklightMode { kBacklightAuto = 2 };
 
 const std::vector<std::string> kByte{"Byte"};
 const std::vector<std::string> kModeTime{"TModeTime"};
-
-// A duration up-down under its own caption, beside the radio group it belongs to.
-QLayout* LabelledSpin(QLabel* label, QWidget* spin)
-{
-    auto* column = new QVBoxLayout;
-    column->addStretch(1);
-    column->addWidget(label);
-    column->addWidget(spin);
-    return column;
-}
 
 } // namespace
 
@@ -55,18 +44,16 @@ TRMainSettingsPage::TRMainSettingsPage(QWidget* parent) : TPanelSettingsPage(QSt
     Timesound = new TByteSpinBox(QStringLiteral("Timesound"), QStringLiteral("EditTimesound"), 0, 255, GroupBox());
     TimesoundLabel = new QLabel(tr("Длительность звука, с"), GroupBox());
     TimesoundLabel->setObjectName(QStringLiteral("TimesoundLabel"));
-    TimesoundLabel->setBuddy(Timesound);
     grid->addWidget(InternalSoundRG, 3, 0);
-    grid->addLayout(LabelledSpin(TimesoundLabel, Timesound), 3, 1);
+    grid->addLayout(Timesound->UnderCaption(TimesoundLabel), 3, 1);
 
     LCDBacklightRG = new TRadioGroup(QStringLiteral("LCDBacklightRG"), tr("Подсветка индикатора"),
                                      {tr("Включена"), tr("Выключена"), tr("Автомат.")}, GroupBox());
     TimeLCD = new TByteSpinBox(QStringLiteral("TimeLCD"), QStringLiteral("EditTimeLCD"), 0, 255, GroupBox());
     TimeLCDLabel = new QLabel(tr("Длительность подсветки, с"), GroupBox());
     TimeLCDLabel->setObjectName(QStringLiteral("TimeLCDLabel"));
-    TimeLCDLabel->setBuddy(TimeLCD);
     grid->addWidget(LCDBacklightRG, 4, 0);
-    grid->addLayout(LabelledSpin(TimeLCDLabel, TimeLCD), 4, 1);
+    grid->addLayout(TimeLCD->UnderCaption(TimeLCDLabel), 4, 1);
 
     ExternalSoundLabel = new QLabel(tr("Длительность внешнего звука"), GroupBox());
     ExternalSoundLabel->setObjectName(QStringLiteral("ExternalSoundLabel"));

@@ -53,17 +53,26 @@ TRQvMainSettingsPage::TRQvMainSettingsPage(QWidget* parent)
                                         {tr("Включен"), tr("Выключен"), tr("Только тревога")}, GroupBox());
     QvTimesound = new TByteSpinBox(QStringLiteral("QvTimesound"), QStringLiteral("QvTimesoundEdit"), 0, 254, GroupBox());
     grid->addWidget(QvInternalSoundRG, 4, 0);
-    grid->addWidget(QvTimesound, 4, 1, Qt::AlignBottom);
+    grid->addLayout(QvTimesound->UnderCaption(NewLabel(QStringLiteral("QvTimesoundLabel"), tr("Длительность звука, с"))),
+                    4, 1);
 
     QvLCDBacklightRG = new TRadioGroup(QStringLiteral("QvLCDBacklightRG"), tr("Подсветка индикатора"),
                                        {tr("Включена"), tr("Выключена"), tr("Автомат.")}, GroupBox());
     QvTimeLCD = new TByteSpinBox(QStringLiteral("QvTimeLCD"), QStringLiteral("QvTimeLcdEdit"), 0, 254, GroupBox());
     grid->addWidget(QvLCDBacklightRG, 5, 0);
-    grid->addWidget(QvTimeLCD, 5, 1, Qt::AlignBottom);
+    grid->addLayout(QvTimeLCD->UnderCaption(NewLabel(QStringLiteral("QvTimeLCDLabel"), tr("Длительность подсветки, с"))),
+                    5, 1);
 
     BindFields();
     connect(QvInternalSoundRG, &TRadioGroup::Clicked, this, &TRQvMainSettingsPage::QvInternalSoundRGClick);
     connect(QvLCDBacklightRG, &TRadioGroup::Clicked, this, &TRQvMainSettingsPage::QvLCDBacklightRGClick);
+}
+
+QLabel* TRQvMainSettingsPage::NewLabel(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, GroupBox());
+    label->setObjectName(name);
+    return label;
 }
 
 void TRQvMainSettingsPage::BindFields()

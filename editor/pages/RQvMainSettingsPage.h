@@ -3,6 +3,7 @@
 #include "editor/pages/PanelSettingsPage.h"
 
 class QComboBox;
+class QLabel;
 class TByteSpinBox;
 class TPasswordEdit;
 class TPasswordPair;
@@ -22,6 +23,7 @@ protected:
 
 private:
     void BindFields();
+    QLabel* NewLabel(const QString& name, const QString& text);
     void QvInternalSoundRGClick();
     void QvLCDBacklightRGClick();
 

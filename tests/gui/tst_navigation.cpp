@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -58,7 +60,22 @@ const char* kThreeLevels = R"(<?xml version="1.0" encoding="UTF-8"?>
     </item>
     <item name="B" index="RSpecSettingsTS"/>
   </section>
+  <section name="Walk">
+    <item name="M" index="RMainSettingsTS"/>
+    <item name="Z" index="RZoneAssignmentsTS"/>
+    <item name="S1" index="RSpecSettingsTS"/>
+    <item name="S2" index="RSpecSettingsTS"/>
+  </section>
 </menu>)";
+
+// Texts of the labels on the page shown.
+QStringList ShownTexts(TZDevSettingsForm* form)
+{
+    QStringList texts;
+    for (QLabel* label : form->DevSettingsPC->currentWidget()->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
 
 } // namespace
 
@@ -77,6 +94,11 @@ private slots:
     void everyPageExists();
     void checkListPopupSkipsDisabledItems();
     void initialisePagesHintsEveryCheckList();
+    void pagesAreCreatedWhenFirstShown();
+    void unbuiltPageNodeOpensNothing();
+    void arrowKeysWalkTheTree();
+    void samePageKeepsItsHelp();
+    void noUnfinishedWorkNoticeAtStartOrCollapse();
 
 private:
     QTemporaryDir m_dir;
@@ -310,6 +332,89 @@ void TestNavigation::initialisePagesHintsEveryCheckList()
     m_form->PageEdited = false;
     filter->InvertAll();
     QVERIFY(m_form->PageEdited);
+}
+
+void TestNavigation::pagesAreCreatedWhenFirstShown()
+{
+    for (const QString& name : TPageRegistry::EditingPageNames())
+        QVERIFY2(!m_form->Pages->IsCreated(name), qPrintable(name));
+    m_form->Navigator->BuildSettingsTree(QStringLiteral("QVM-M-e-9"));
+    QVERIFY(m_form->Pages->IsCreated(QStringLiteral("SelectSubMenuTS")));
+    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RVoiceModuleTS")));
+    const int voice = m_form->Navigator->PageNames().indexOf(QStringLiteral("RVoiceModuleTS"));
+    QVERIFY(voice > 0);
+    QTreeWidgetItemIterator it(m_form->DevSettingsTV);
+    it += voice;
+    m_form->DevSettingsTV->setCurrentItem(*it);
+    QVERIFY(m_form->Pages->IsCreated(QStringLiteral("RVoiceModuleTS")));
+    QCOMPARE(m_form->Pages->Active()->PageName(), QStringLiteral("RVoiceModuleTS"));
+    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RBellSettingsTS")));
+}
+
+void TestNavigation::unbuiltPageNodeOpensNothing()
+{
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
+    QTreeWidgetItem* unbuilt = m_form->DevSettingsTV->topLevelItem(1);
+    QVERIFY(!(unbuilt->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(unbuilt->toolTip(0), QStringLiteral("Страница будет доступна в следующей версии"));
+    QCOMPARE(m_form->Pages->Active(), g_main);
+    // Even when it becomes current by code, it neither stores the page shown nor opens one.
+    m_form->DevSettingsTV->setCurrentItem(unbuilt);
+    QCOMPARE(m_form->Pages->Active(), g_main);
+    QCOMPARE(g_main->Stores, 0);
+    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RZoneAssignmentsTS")));
+}
+
+void TestNavigation::arrowKeysWalkTheTree()
+{
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTreeWidget* tree = m_form->DevSettingsTV;
+    tree->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_Down); // over the node whose page is not built
+    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 2);
+    QCOMPARE(m_form->Pages->Active(), g_spec);
+    QCOMPARE(g_main->Stores, 1);
+    QVERIFY(tree->hasFocus()); // storing the page left does not take the keyboard away
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 3);
+    QCOMPARE(g_spec->Stores, 1);
+    QTest::keyClick(tree, Qt::Key_Up);
+    QTest::keyClick(tree, Qt::Key_Up);
+    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 0);
+    QCOMPARE(m_form->Pages->Active(), g_main);
+    QVERIFY(tree->hasFocus());
+}
+
+void TestNavigation::samePageKeepsItsHelp()
+{
+    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
+    QTreeWidget* tree = m_form->DevSettingsTV;
+    tree->setCurrentItem(tree->topLevelItem(2));
+    const QUrl help = m_form->TipBrowser->source();
+    QSignalSpy sources(m_form->TipBrowser, &QTextBrowser::sourceChanged);
+    QSignalSpy history(m_form->TipBrowser, &QTextBrowser::historyChanged);
+    tree->setCurrentItem(tree->topLevelItem(3));
+    QCOMPARE(g_spec->Loads, 2); // the page itself is loaded for its node
+    QCOMPARE(m_form->TipBrowser->source(), help);
+    QCOMPARE(sources.count(), 0);
+    QCOMPARE(history.count(), 0);
+    m_form->Navigator->ReloadCurrentPage();
+    QCOMPARE(sources.count(), 0);
+}
+
+void TestNavigation::noUnfinishedWorkNoticeAtStartOrCollapse()
+{
+    const QString unfinished = QStringLiteral("Находится на стадии разработки");
+    QVERIFY(!ShownTexts(m_form.get()).isEmpty());
+    QVERIFY(!ShownTexts(m_form.get()).join(QLatin1Char('\n')).contains(unfinished));
+    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel4);
+    m_form->CategoryPanelGroup1->CollapseAll();
+    QCOMPARE(m_form->WorkArea, 0);
+    QVERIFY(!ShownTexts(m_form.get()).join(QLatin1Char('\n')).contains(unfinished));
 }
 
 int main(int argc, char* argv[])

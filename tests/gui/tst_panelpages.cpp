@@ -112,6 +112,8 @@ private slots:
     void qvMainSettings();
     void qvNoticeStatuses();
     void userChangesMarkThePageLoadsDoNot();
+    void durationUpDownsCarryTheirLabels();
+    void clearingTheLogReportsAFailure();
 
 private:
     template <class T>
@@ -729,6 +731,44 @@ void TestPanelPages::userChangesMarkThePageLoadsDoNot()
     QCoreApplication::sendEvent(group->Button(1), &in);
     QCOMPARE(entered.count(), 1);
     QCOMPARE(entered.first().first().value<QWidget*>(), static_cast<QWidget*>(group));
+}
+
+void TestPanelPages::durationUpDownsCarryTheirLabels()
+{
+    const auto captionOf = [](TSettingsPage* page, QWidget* control) {
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->buddy() == control && !label->isHidden())
+                return label->text();
+        return QString();
+    };
+    TSettingsPage* page = Open("RMainSettingsTS", kClassic);
+    for (const char* name : {"Timesound", "TimeLCD", "ExternalSound"})
+        QVERIFY2(!captionOf(page, Control<QSpinBox>(page, name)).isEmpty(), name);
+    QVERIFY(captionOf(page, Control<QSpinBox>(page, "Timesound")) !=
+            captionOf(page, Control<QSpinBox>(page, "TimeLCD")));
+    page = Open("RQvMainSettingsTS", kQvExtended);
+    for (const char* name : {"QvTimesound", "QvTimeLCD"})
+        QVERIFY2(!captionOf(page, Control<QSpinBox>(page, name)).isEmpty(), name);
+}
+
+void TestPanelPages::clearingTheLogReportsAFailure()
+{
+    TScriptedBoxes boxes;
+    int clears = 0;
+    m_form->ClearEventLogHook = [&clears] { ++clears; return false; };
+    m_connected = true;
+    TSettingsPage* page = Open("RSpecSettingsTS", kExtended48);
+    Control<QPushButton>(page, "ClearEventlogBtn")->click();
+    QCOMPARE(clears, 1);
+    QCOMPARE(boxes.Shown().size(), 1);
+    QVERIFY(boxes.Shown().first().contains(QStringLiteral("не очищен")));
+
+    // The connection went away after the page was shown: nothing is sent, and it is said.
+    boxes.Clear();
+    m_connected = false;
+    Control<QPushButton>(page, "ClearEventlogBtn")->click();
+    QCOMPARE(clears, 1);
+    QCOMPARE(boxes.Shown().size(), 1);
 }
 
 int main(int argc, char* argv[])
