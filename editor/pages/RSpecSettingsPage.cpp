@@ -4,7 +4,7 @@
 #include "editor/bindings/ChoiceBinding.h"
 #include "editor/pages/LinSlotsBinding.h"
 #include "editor/pages/RadioGroup.h"
-#include "ui/MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
