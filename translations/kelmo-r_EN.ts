@@ -142,11 +142,14 @@
     </message>
 </context>
 <context>
-    <name>TPageRegistry</name>
+    <name>TPageContext</name>
     <message>
-        <source>Находится на стадии разработки</source>
-        <translation>Under development</translation>
+        <source>Очистка журнала событий недоступна</source>
+        <translation>Clearing the event log is not available</translation>
     </message>
+</context>
+<context>
+    <name>TPageRegistry</name>
     <message>
         <source>Выберите подраздел из списка</source>
         <translation>Choose a subsection from the list</translation>
@@ -164,8 +167,12 @@
         <translation>The settings of this receiver edition cannot be changed; the program can only replace its firmware.</translation>
     </message>
     <message>
-        <source>Эта страница пока недоступна в данной версии программы.</source>
-        <translation>This page is not available in this version yet.</translation>
+        <source>Выберите категорию в списке слева</source>
+        <translation>Choose a category in the list on the left</translation>
+    </message>
+    <message>
+        <source>Страница будет доступна в следующей версии</source>
+        <translation>The page will be available in the next version</translation>
     </message>
 </context>
 <context>
@@ -285,6 +292,14 @@
         <source>Раздел-символ</source>
         <translation>Partition-symbol</translation>
     </message>
+    <message>
+        <source>Длительность звука, с</source>
+        <translation>Sound duration, s</translation>
+    </message>
+    <message>
+        <source>Длительность подсветки, с</source>
+        <translation>Backlight duration, s</translation>
+    </message>
 </context>
 <context>
     <name>TRPartitionsStateMemPage</name>
@@ -386,6 +401,14 @@
         <source>Автомат.</source>
         <translation>Automatic</translation>
     </message>
+    <message>
+        <source>Длительность звука, с</source>
+        <translation>Sound duration, s</translation>
+    </message>
+    <message>
+        <source>Длительность подсветки, с</source>
+        <translation>Backlight duration, s</translation>
+    </message>
 </context>
 <context>
     <name>TRQvNoticeStatusPage</name>
@@ -467,6 +490,10 @@
     <message>
         <source>Очистить журнал событий</source>
         <translation>Clear the event log</translation>
+    </message>
+    <message>
+        <source>Журнал событий прибора не очищен: %1</source>
+        <translation>The event log of the device was not cleared: %1</translation>
     </message>
 </context>
 <context>
@@ -562,6 +589,13 @@
     <message>
         <source>Напоминания</source>
         <translation>Reminders</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsNavigator</name>
+    <message>
+        <source>Страница будет доступна в следующей версии</source>
+        <translation>The page will be available in the next version</translation>
     </message>
 </context>
 <context>
@@ -768,6 +802,14 @@
     <message>
         <source>Сохранить</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>нет связи с прибором</source>
+        <translation>no connection to the device</translation>
+    </message>
+    <message>
+        <source>прибор не принял запись</source>
+        <translation>the device did not accept the write</translation>
     </message>
 </context>
 </TS>
