@@ -35,10 +35,11 @@ const SarvoMap::TDeviceCapabilities& TPageContext::Capabilities()
         return m_capabilities;
     }
     const auto descriptor = DescriptorBytes(*map);
-    if (map != m_capabilitiesMap || descriptor != m_capabilitiesDescriptor) {
+    if (map != m_capabilitiesMap || descriptor != m_capabilitiesDescriptor || map->FwVer() != m_capabilitiesFwVer) {
         m_capabilities = SarvoMap::TDeviceCapabilities::Of(*map);
         m_capabilitiesMap = map;
         m_capabilitiesDescriptor = descriptor;
+        m_capabilitiesFwVer = map->FwVer();
     }
     return m_capabilities;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QWidget;
 namespace SarvoMap {
@@ -51,8 +52,9 @@ signals:
 
 private:
     // The map the capabilities were worked out for, told apart from a later map at the
-    // same address by its descriptor bytes.
+    // same address by its descriptor bytes and version text.
     const SarvoMap::TSarvoMemoryMap* m_capabilitiesMap = nullptr;
     std::array<std::uint8_t, 9> m_capabilitiesDescriptor{};
+    std::string m_capabilitiesFwVer;
     SarvoMap::TDeviceCapabilities m_capabilities;
 };
