@@ -244,6 +244,7 @@ private slots:
     void bindingsLoadAndStore();
     void missingBlockLeavesTheMapAlone();
     void conditionalBindingHidesItsControls();
+    void contextCapabilitiesFollowTheMap();
 
 private:
     // Every built page of every section, with each definition the section is shown for.
@@ -387,6 +388,27 @@ void TestPageBindings::conditionalBindingHidesItsControls()
     bindings.Load(*map, wide);
     QVERIFY(!spin->isHidden() && !label->isHidden());
     QCOMPARE(spin->value(), 5);
+}
+
+void TestPageBindings::contextCapabilitiesFollowTheMap()
+{
+    TPageContext context;
+    QVERIFY(!context.Capabilities().Partitions48); // no map: nothing
+    TSarvoMemoryMap wide((DataFolder() + QStringLiteral("305_e_1_9_4.xml")).toStdString());
+    TSarvoMemoryMap qv((DataFolder() + QStringLiteral("305_d_5_2.xml")).toStdString());
+    TSarvoMemoryMap* current = &wide;
+    context.MapSource = [&current] { return current; };
+    QVERIFY(context.Capabilities().Partitions48);
+    current = &qv;
+    QVERIFY(context.Capabilities().SystemFive);
+    QVERIFY(!context.Capabilities().Partitions48);
+    // The same map given another firmware's descriptor (a file of another version read
+    // into it) is worked out again.
+    SarvoMap::TSarvoDescriptor descriptor;
+    QVERIFY(SarvoMap::GetDescriptor(wide, descriptor));
+    auto bytes = qv["descriptor"].CurrentValue();
+    std::copy(descriptor.Bytes.begin(), descriptor.Bytes.end(), bytes.begin());
+    QVERIFY(context.Capabilities().Partitions48);
 }
 
 int main(int argc, char* argv[])
