@@ -174,7 +174,8 @@ int TAtmUsbPipe::Open()
         }
         if (result == 0) {
             handle_ = handle;
-            pendingIn_.clear();
+            in_.Clear();
+            in_.SetPacketSize(maxPacketIn_);
             removalPending_ = false;
             ArmRemoval();
         } else {
@@ -192,7 +193,7 @@ void TAtmUsbPipe::Close()
     libusb_release_interface(handle_, interface_);
     libusb_close(handle_);
     handle_ = nullptr;
-    pendingIn_.clear();
+    in_.Clear();
 }
 
 void TAtmUsbPipe::ReportTransferError(int code)
@@ -213,21 +214,21 @@ bool TAtmUsbPipe::Read(uint8_t* buffer, uint32_t count)
     lastRead_ = 0;
     if (handle_ == nullptr)
         return false;
-    if (pendingIn_.empty()) {
-        std::vector<uint8_t> packet(maxPacketIn_);
+    auto fetch = [this](std::vector<uint8_t>& packet) {
+        packet.assign(maxPacketIn_, 0);
         int received = 0;
         const int result = libusb_bulk_transfer(handle_, endpointIn_, packet.data(), maxPacketIn_, &received,
                                                 timeoutMs_);
-        if (result != 0 && !(result == LIBUSB_ERROR_TIMEOUT && received > 0)) {
-            ReportTransferError(result);
-            return false;
-        }
-        pendingIn_.assign(packet.begin(), packet.begin() + std::clamp(received, 0, int{maxPacketIn_}));
-    }
-    lastRead_ = std::min<uint32_t>(count, static_cast<uint32_t>(pendingIn_.size()));
-    std::copy_n(pendingIn_.begin(), lastRead_, buffer);
-    pendingIn_.erase(pendingIn_.begin(), pendingIn_.begin() + lastRead_);
-    return lastRead_ == count;
+        packet.resize(static_cast<size_t>(std::clamp(received, 0, int{maxPacketIn_})));
+        if (result == 0 || (result == LIBUSB_ERROR_TIMEOUT && received > 0))
+            return true;
+        ReportTransferError(result);
+        return result == LIBUSB_ERROR_TIMEOUT; // nothing arrived: an empty packet, not a failure
+    };
+    uint32_t delivered = 0;
+    const bool ok = in_.Read(buffer, count, delivered, fetch);
+    lastRead_ = delivered;
+    return ok && delivered == count;
 }
 
 bool TAtmUsbPipe::Write(const uint8_t* buffer, uint32_t count)

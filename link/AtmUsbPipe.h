@@ -1,5 +1,6 @@
 #pragma once
 #include "link/ErrorReporter.h"
+#include "link/InPacketBuffer.h"
 #include "link/Port.h"
 
 #include <cstdint>
@@ -14,8 +15,9 @@ struct libusb_device;
 // The USB transport of the family's devices, on libusb-1.0. The device is found by its
 // USB vendor and product id (a setting; the defaults below). Its interface has one bulk
 // OUT endpoint ("\PIPE00", host to device) and one bulk IN endpoint ("\PIPE01", device to
-// host). Reads follow the device's packet model: one IN packet is fetched whole and a
-// read takes up to `count` bytes of it, leaving the rest for the next read.
+// host). Reads follow the device's packet model: IN packets are fetched whole; a read
+// goes on across full-sized packets up to `count` bytes (an answer longer than one
+// packet is one read) and leaves what it does not take for the next read.
 class TAtmUsbPipe : public TPort {
 public:
     // Default ids of the family's USB interface. Installations whose devices report other
@@ -81,7 +83,7 @@ private:
     uint8_t endpointOut_ = 0;
     uint8_t endpointIn_ = 0;
     uint16_t maxPacketIn_ = 64;
-    std::vector<uint8_t> pendingIn_; // what is left of the last IN packet
+    TInPacketBuffer in_; // IN packets gathered into reads, and what a read left of one
     uint32_t lastRead_ = 0;
     uint32_t lastWritten_ = 0;
     int32_t userValue_ = 0;

@@ -38,10 +38,13 @@ std::unique_ptr<TPort> TPortSelection::Create(const std::string& spec, const TPo
             return nullptr;
         }
         std::vector<uint8_t> memory = options.SimulatorMemory;
-        if (memory.empty() && !options.DataFolder.empty()) {
+        if (!options.DataFolder.empty()) {
+            const TSimMemoryBuilder builder(options.DataFolder);
+            *profile = builder.WithEventLogMemory(*profile);
             std::string seedError;
-            if (auto seeded = TSimMemoryBuilder(options.DataFolder).SeededMemory(*profile, seedError))
-                memory = std::move(*seeded);
+            if (memory.empty())
+                if (auto seeded = builder.SeededMemory(*profile, seedError))
+                    memory = std::move(*seeded);
         }
         if (memory.empty())
             memory.assign(profile->MemorySize, 0xFF);

@@ -117,11 +117,12 @@ bool TUnixSocketPort::Read(uint8_t* buffer, uint32_t count)
     lastRead_ = 0;
     if (!open_)
         return false;
-    const uint32_t asked = std::min(count, SimSocket::kMaxPacket);
-    const uint8_t request[2] = {SimSocket::kRead, static_cast<uint8_t>(asked)};
-    uint8_t answer[2 + SimSocket::kMaxPacket] = {};
+    const uint32_t asked = std::min(count, SimSocket::kMaxRead);
+    uint8_t request[3] = {SimSocket::kRead, static_cast<uint8_t>(asked & 0xFF), static_cast<uint8_t>(asked >> 8)};
+    const size_t requestLength = asked <= 0xFF ? 2 : 3;
+    uint8_t answer[2 + SimSocket::kMaxRead] = {};
     size_t received = 0;
-    if (asked == 0 || !Exchange(request, 2, answer, sizeof answer, received) || received < 2 ||
+    if (asked == 0 || !Exchange(request, requestLength, answer, sizeof answer, received) || received < 2 ||
         answer[0] != SimSocket::kData || answer[1] != 1)
         return false;
     lastRead_ = static_cast<uint32_t>(std::min<size_t>(received - 2, asked));

@@ -5,8 +5,8 @@
 #include <string>
 
 // A TPort that carries the USB packets over an AF_UNIX SOCK_SEQPACKET socket to a
-// kelmo-sim process. A read is one IN packet of at most 64 bytes. The server hanging up
-// on an open port is the device's removal.
+// kelmo-sim process. A read is one IN transfer, gathered by the simulated device. The
+// server hanging up on an open port is the device's removal.
 class TUnixSocketPort : public TPort {
 public:
     // Safety net against a server that stops answering.

@@ -2,7 +2,9 @@
 
 #include "common/Cp1251Codec.h"
 #include "configmodel/ByteRecord.h"
+#include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
+#include "sim/SimEventRing.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -16,7 +18,6 @@ using TBytes = std::vector<uint8_t>;
 
 constexpr size_t kNameLength = 8;
 constexpr size_t kKeyBytes = 6;
-constexpr size_t kEventRecordSize = 16;
 constexpr uint8_t kEmpty = 0xFF;
 // Code digits are stored as the character code plus 80: '0' is 0x80.
 constexpr uint8_t kDigitOffset = 80;
@@ -95,37 +96,6 @@ void PutPresence(TSarvoMemoryMap& map, const TBytes& table, size_t stride, bool 
     PutNumber(map, countName, count, written);
 }
 
-uint8_t Bcd(int value)
-{
-    return static_cast<uint8_t>((value / 10) << 4 | (value % 10));
-}
-
-struct TEventSpec {
-    uint16_t Code;
-    uint8_t B2, B3, B4;
-    uint16_t Partition; // w7
-    int Day, Month, Hour, Minute, Second;
-};
-
-TBytes EventRecord(const TEventSpec& e)
-{
-    TBytes record(kEventRecordSize, 0);
-    record[0] = static_cast<uint8_t>(e.Code);
-    record[1] = static_cast<uint8_t>(e.Code >> 8);
-    record[2] = e.B2;
-    record[3] = e.B3;
-    record[4] = e.B4;
-    record[7] = static_cast<uint8_t>(e.Partition);
-    record[8] = static_cast<uint8_t>(e.Partition >> 8);
-    record[10] = Bcd(e.Second);
-    record[11] = Bcd(e.Minute);
-    record[12] = Bcd(e.Hour);
-    record[13] = Bcd(e.Day);
-    record[14] = Bcd(e.Month);
-    record[15] = Bcd(24);
-    return record;
-}
-
 } // namespace
 
 const std::vector<TSimContentSeeder::TPartitionName>& TSimContentSeeder::PartitionNames()
@@ -166,29 +136,9 @@ const std::vector<TSimContentSeeder::TRadioDevice>& TSimContentSeeder::RadioDevi
     return devices;
 }
 
-std::vector<std::vector<uint8_t>> TSimContentSeeder::EventRecords()
+std::vector<TSimEventRing::TRecord> TSimContentSeeder::EventRecords(int family)
 {
-    // One working day of the devices above: power-up, arming with code 1 and key 1 (bit 5
-    // of b4 marks a key), a motion alarm and its restore, disarming with code 2, a door
-    // alarm, its restore and a tamper, disarming with key 1, arming again.
-    static const TEventSpec events[] = {
-        {0x3308, 0, 0, 0, 0, 11, 3, 8, 0, 5},      // power on
-        {0x1531, 1, 0, 0, 0, 11, 3, 8, 2, 40},     // radio device registered on receiver 1
-        {0x3402, 1, 0, 0, 1, 11, 3, 8, 15, 0},     // partition 1 armed, code 1
-        {0x3402, 1, 0, 0x20, 2, 11, 3, 8, 16, 12}, // partition 2 armed, key 1
-        {0x1130, 0, 5, 0, 1, 11, 3, 9, 42, 31},    // alarm in partition 1, transmitter 5
-        {0x3380, 0, 5, 0, 1, 11, 3, 9, 44, 2},     // restore, transmitter 5
-        {0x1402, 2, 0, 0, 1, 11, 3, 9, 50, 17},    // partition 1 disarmed, code 2
-        {0x1130, 0, 12, 0, 2, 11, 3, 13, 5, 48},   // alarm in partition 2, transmitter 12
-        {0x3380, 0, 12, 0, 2, 11, 3, 13, 21, 9},   // restore, transmitter 12
-        {0x1144, 0, 12, 0, 2, 11, 3, 15, 33, 0},   // tamper, transmitter 12
-        {0x1402, 1, 0, 0x20, 2, 11, 3, 18, 2, 55}, // partition 2 disarmed, key 1
-        {0x3402, 1, 0, 0, 1, 11, 3, 19, 30, 20},   // partition 1 armed, code 1
-    };
-    std::vector<std::vector<uint8_t>> records;
-    for (const TEventSpec& e : events)
-        records.push_back(EventRecord(e));
-    return records;
+    return TSimEventRing::Records(family, TSimEventRing::kSlots);
 }
 
 std::vector<std::string> TSimContentSeeder::Seed(TSarvoMemoryMap& map)
@@ -305,19 +255,16 @@ void TSimContentSeeder::SeedRadioDevices(TSarvoMemoryMap& map, std::vector<std::
 void TSimContentSeeder::SeedEventRing(TSarvoMemoryMap& map, std::vector<std::string>& written)
 {
     // The records, the count and the write pointer only make sense together.
-    const auto records = EventRecords();
-    TConfigBlockBase* ring = map.Find("eventlog_data");
+    TConfigBlockBase* ring = Sized(map, "eventlog_data", {TSimEventRing::kSlots * 16});
     TConfigBlockBase* count = Sized(map, "event_count", {2});
     TConfigBlockBase* vector = Sized(map, "event_vector", {2});
-    if (!ring || !count || !vector || static_cast<size_t>(ring->Size()) < records.size() * kEventRecordSize)
+    if (!ring || !count || !vector)
         return;
-    TBytes value = ValueOf(*ring);
-    for (size_t i = 0; i < records.size(); ++i)
-        std::copy(records[i].begin(), records[i].end(), value.begin() + static_cast<long>(i * kEventRecordSize));
-    Put(*ring, value, written);
-    // Not full yet: the next record goes to the slot after the last one written.
-    PutNumber(map, "event_count", static_cast<unsigned>(records.size()), written);
-    PutNumber(map, "event_vector", static_cast<unsigned>(records.size()), written);
+    Put(*ring, TSimEventRing::RingBytes(EventRecords(SarvoMap::VersionMajor(map)), TSimEventRing::kDefaultPointer),
+        written);
+    // A panel in use for a while: the ring is full and has wrapped.
+    PutNumber(map, "event_count", TSimEventRing::kSlots, written);
+    PutNumber(map, "event_vector", TSimEventRing::kDefaultPointer, written);
 }
 
 void TSimContentSeeder::SeedReceiverSlots(TSarvoMemoryMap& map, std::vector<std::string>& written)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/SimEventRing.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ class TSarvoMemoryMap;
 // Gives a freshly built configuration the content of a panel that has been in use for
 // a while, so a simulated device shows real data on every page instead of empty
 // factory tables: named partitions, a few codes and touch-memory keys, registered
-// radio devices and a partly filled event log. Each part is written only into the
+// radio devices and a full event ring that has wrapped. Each part is written only into the
 // blocks the map has; a block of an unexpected size is left alone. Values go in
 // without setting Modified: they are the device's own content, not an edit.
 class TSimContentSeeder {
@@ -43,8 +45,8 @@ public:
     static const std::vector<TCode>& Codes();
     static const std::vector<TKey>& Keys();
     static const std::vector<TRadioDevice>& RadioDevices();
-    // Raw 16-byte records of the event ring, oldest first.
-    static std::vector<std::vector<uint8_t>> EventRecords();
+    // The full ring of events of a panel of that family (major version), oldest first.
+    static std::vector<TSimEventRing::TRecord> EventRecords(int family);
 
     // Writes everything that fits the map; returns the names of the blocks written.
     static std::vector<std::string> Seed(SarvoMap::TSarvoMemoryMap& map);

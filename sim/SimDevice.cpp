@@ -20,6 +20,7 @@ TSimDevice::TSimDevice(TSimDeviceProfile profile, std::vector<uint8_t> memory)
     if (memory_.empty())
         memory_.assign(profile_.MemorySize, 0);
     moduleMemory_.assign(profile_.ReceiverModuleMemorySize, 0);
+    eventLog_.emplace(profile_, memory_);
     if (profile_.Family == TSimFamily::ExtendedPanel)
         radio_.SeedSampleNetwork();
 }
@@ -40,6 +41,7 @@ void TSimDevice::Unplug()
         return;
     plugged_ = false;
     tx_.clear();
+    in_.Clear();
     rx_.clear();
     if (unplugHandler_)
         unplugHandler_();
@@ -73,21 +75,20 @@ bool TSimDevice::HostRead(uint8_t* buffer, uint32_t count, uint32_t& delivered)
     delivered = 0;
     if (!plugged_)
         return false;
-    if (tx_.empty() || count == 0)
+    if ((tx_.empty() && !in_.HasPending()) || count == 0)
         return true;
     if (faultPlan_.Kind == TSimFaultKind::Unplug && packetsSincePlan_ + 1 > faultPlan_.AfterPackets) {
         Unplug();
         return false;
     }
     CountPacket();
-    std::vector<uint8_t>& head = tx_.front();
-    delivered = std::min<uint32_t>(count, static_cast<uint32_t>(head.size()));
-    std::copy_n(head.begin(), delivered, buffer);
-    if (delivered < head.size())
-        head.erase(head.begin(), head.begin() + delivered);
-    else
-        tx_.pop_front();
-    return true;
+    return in_.Read(buffer, count, delivered, [this](std::vector<uint8_t>& packet) {
+        if (!tx_.empty()) {
+            packet = std::move(tx_.front());
+            tx_.pop_front();
+        }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -220,10 +221,12 @@ TSimDevice::TParse TSimDevice::ParseExtendedOrClassic()
         return TParse::DropByte; // a damaged frame: resynchronise on the next sync byte
     rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(total));
     frames_.push_back(frame);
-    if (profile_.Family == TSimFamily::ExtendedPanel) {
-        std::vector<uint8_t> payload(frame.begin() + 5, frame.end() - 2);
-        HandleExtended(Le16(frame.data() + 1), frame[3], payload, crcInit);
-    }
+    std::vector<uint8_t> payload(frame.begin() + 5, frame.end() - 2);
+    const uint16_t address = Le16(frame.data() + 1);
+    if (address == 0xFFFF && HandleEventLog(frame[3], payload))
+        return TParse::Consumed;
+    if (profile_.Family == TSimFamily::ExtendedPanel)
+        HandleExtended(address, frame[3], payload, crcInit);
     return TParse::Consumed;
 }
 

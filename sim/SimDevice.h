@@ -1,19 +1,22 @@
 #pragma once
+#include "link/InPacketBuffer.h"
 #include "sim/SimDeviceProfile.h"
+#include "sim/SimEventLog.h"
 #include "sim/SimFaultPlan.h"
 #include "sim/SimRadioNetwork.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A simulated device of the family at the level of USB packets. The host side writes
 // OUT transfers (parsed as one byte stream into frames) and reads IN transfers from a
-// queue of reply packets. A read takes up to `count` bytes of the packet at the head of
-// the queue; what it leaves of that packet stays at the head for the next read. A read
-// never spans two packets; with nothing queued it delivers 0 bytes (a real device would
-// let the transfer time out).
+// queue of reply packets, gathered as a USB bulk transfer gathers them (TInPacketBuffer):
+// a read goes on across full 64-byte packets up to `count` bytes and ends with a short
+// packet; what it leaves of a packet stays for the next read. With nothing queued it
+// delivers 0 bytes (a real device would let the transfer time out).
 class TSimDevice {
 public:
     // `memory` is the configuration memory image; an empty image becomes a zero-filled
@@ -36,11 +39,12 @@ public:
     std::vector<uint8_t>& Memory() { return memory_; }
     std::vector<uint8_t>& ReceiverModuleMemory() { return moduleMemory_; }
     TSimRadioNetwork& Radio() { return radio_; }
+    TSimEventLog& EventLog() { return *eventLog_; }
 
     // Every frame (and acknowledgement) the device has parsed, for tests and tracing.
     const std::vector<std::vector<uint8_t>>& ReceivedFrames() const { return frames_; }
     uint64_t BytesReceived() const { return bytesReceived_; }
-    size_t QueuedPackets() const { return tx_.size(); }
+    size_t QueuedPackets() const { return tx_.size() + (in_.HasPending() ? 1 : 0); }
     bool InModuleBridge() const { return bridge_; }
 
 private:
@@ -86,6 +90,9 @@ private:
     void ReplyRadio(uint8_t command, const std::vector<uint8_t>& payload);
     void ReplyStatus4(uint8_t command, bool accepted, const TReplyFault& fault);
 
+    // event-log reading state (requests 55 FF FF)
+    bool HandleEventLog(uint8_t command, const std::vector<uint8_t>& payload);
+
     // classic panel and receiver
     void HandleClassic(const uint8_t* frame);
     void ReplyClassicIdentify();
@@ -102,9 +109,11 @@ private:
     std::vector<uint8_t> memory_;
     std::vector<uint8_t> moduleMemory_;
     TSimRadioNetwork radio_;
+    std::optional<TSimEventLog> eventLog_; // set up once the memory is in place
 
     std::vector<uint8_t> rx_;
     std::deque<std::vector<uint8_t>> tx_;
+    TInPacketBuffer in_;
     std::vector<std::vector<uint8_t>> frames_;
     uint64_t bytesReceived_ = 0;
 

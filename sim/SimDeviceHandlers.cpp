@@ -247,6 +247,44 @@ void TSimDevice::ReplyRadio(uint8_t command, const std::vector<uint8_t>& payload
 }
 
 // ---------------------------------------------------------------------------
+// Event-log reading state: identification, directory and area reads addressed to FFFF.
+// Table reads of the radio network share the read frame; their table ids differ.
+
+bool TSimDevice::HandleEventLog(uint8_t command, const std::vector<uint8_t>& payload)
+{
+    TSimEventLog& log = *eventLog_;
+    if (!log.Enabled())
+        return false;
+    switch (command) {
+    case 0x80:
+        Emit(SplitPackets(log.IdentifyAnswer(profile_.Descriptor)), NextReplyFault());
+        return true;
+    case 0x81: {
+        if (payload.size() != 1)
+            return false;
+        const TReplyFault fault = NextReplyFault();
+        if (auto answer = log.DirectoryAnswer(memory_))
+            Emit(SplitPackets(*answer), fault);
+        return true;
+    }
+    case 0x82:
+        if (payload.size() == 4 && log.IsAreaTable(Le16(payload.data()))) {
+            Emit(SplitPackets(log.ChunkAnswer(memory_, Le16(payload.data()), Le16(payload.data() + 2))),
+                 NextReplyFault());
+            return true;
+        }
+        if (payload.size() == 6 && log.IsAreaTable(Le16(payload.data()))) {
+            Emit(SplitPackets(log.ChunkAnswer(memory_, Le16(payload.data()), Le32(payload.data() + 2))),
+                 NextReplyFault());
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Classic panel and receiver
 
 void TSimDevice::HandleClassic(const uint8_t* frame)

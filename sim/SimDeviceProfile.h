@@ -2,6 +2,7 @@
 #include "link/DeviceDescriptor.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Which protocol generation a simulated device speaks.
@@ -27,6 +28,32 @@ struct TSimRadioSettings {
     uint8_t KeyFobSecondByte = 0;
 };
 
+// Which answers a panel gives in its event-log reading state.
+enum class TSimEventLogProtocol {
+    None, // no event-log protocol (receivers)
+    New,  // 11-byte identification, 10-byte directory entries, 32-bit addresses
+    Old,  // 7-byte identification, 6-byte directory entries, 16-bit addresses
+};
+
+// The panel's event log as its own event-log protocol shows it.
+struct TSimEventLogSettings {
+    TSimEventLogProtocol Protocol = TSimEventLogProtocol::New;
+    uint8_t Family = 0;                  // 0: the descriptor's major version
+    std::optional<uint16_t> EventCount;  // set: the ring is rewritten with this many events
+    std::optional<uint16_t> RingPointer; // set: ... and this write pointer
+    uint32_t ChunkBytes = 240;           // data bytes per read answer (whole records)
+};
+
+// Where the ring and its counters sit in the configuration memory ("eventlog_data",
+// "event_count", "event_vector"), when the device's definition has them: then the
+// event-log protocol and the configuration memory show the same log.
+struct TSimEventLogMemory {
+    uint32_t RingAddress = 0;
+    uint32_t RingSize = 0;
+    uint32_t CountAddress = 0;
+    uint32_t PointerAddress = 0;
+};
+
 // Everything that tells one simulated device from another, except its memory image.
 struct TSimDeviceProfile {
     std::string DeviceType;
@@ -39,4 +66,6 @@ struct TSimDeviceProfile {
     TSimModuleProfile VoiceModule{true, 26, 2, 1, 7};
     uint32_t ReceiverModuleMemorySize = 2048;
     TSimRadioSettings Radio;
+    TSimEventLogSettings EventLog;
+    std::optional<TSimEventLogMemory> EventLogMemory;
 };

@@ -98,3 +98,31 @@ std::vector<uint8_t> TSimMemoryBuilder::MemoryOf(SarvoMap::TSarvoMemoryMap& map,
             memory[i] = data[i];
     return memory;
 }
+
+std::optional<TSimEventLogMemory> TSimMemoryBuilder::EventLogMemoryOf(const SarvoMap::TSarvoMemoryMap& map)
+{
+    const auto* ring = map.Find("eventlog_data");
+    const auto* count = map.Find("event_count");
+    const auto* pointer = map.Find("event_vector");
+    if (!ring || !count || !pointer || count->Size() != 2 || pointer->Size() != 2)
+        return std::nullopt;
+    TSimEventLogMemory layout;
+    layout.RingAddress = static_cast<uint32_t>(ring->Address());
+    layout.RingSize = static_cast<uint32_t>(ring->Size());
+    layout.CountAddress = static_cast<uint32_t>(count->Address());
+    layout.PointerAddress = static_cast<uint32_t>(pointer->Address());
+    return layout;
+}
+
+std::optional<TSimEventLogMemory> TSimMemoryBuilder::EventLogMemory(const TSimDeviceProfile& profile) const
+{
+    std::string error;
+    const auto map = DeviceMap(profile, error);
+    return map ? EventLogMemoryOf(*map) : std::nullopt;
+}
+
+TSimDeviceProfile TSimMemoryBuilder::WithEventLogMemory(TSimDeviceProfile profile) const
+{
+    profile.EventLogMemory = EventLogMemory(profile);
+    return profile;
+}

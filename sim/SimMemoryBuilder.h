@@ -35,6 +35,14 @@ public:
     std::optional<std::vector<uint8_t>> MemoryFromFile(const TSimDeviceProfile& profile,
                                                        const std::filesystem::path& file, std::string& error) const;
 
+    // Where the map keeps the event ring and its counters, when it has all three blocks.
+    static std::optional<TSimEventLogMemory> EventLogMemoryOf(const SarvoMap::TSarvoMemoryMap& map);
+    // The same for the device's own definition; nothing when it has none.
+    std::optional<TSimEventLogMemory> EventLogMemory(const TSimDeviceProfile& profile) const;
+    // The profile with the event ring bound to the configuration memory where the
+    // device's definition places it.
+    TSimDeviceProfile WithEventLogMemory(TSimDeviceProfile profile) const;
+
     // The device memory of `size` bytes that holds the map's blocks.
     static std::vector<uint8_t> MemoryOf(SarvoMap::TSarvoMemoryMap& map, uint32_t size);
 

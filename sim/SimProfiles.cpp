@@ -21,6 +21,9 @@ TSimDeviceProfile Classic(const std::string& type, uint8_t code, uint8_t version
     profile.ClassicCode = code;
     profile.ClassicVersion = version;
     profile.MemorySize = TSimProfiles::kClassicPanelMemory;
+    // The classic panels answer the event-log requests in the older form.
+    profile.EventLog.Protocol = TSimEventLogProtocol::Old;
+    profile.EventLog.Family = static_cast<uint8_t>(version / 10);
     return profile;
 }
 
@@ -32,6 +35,7 @@ TSimDeviceProfile Receiver(const std::string& type, uint8_t version)
     profile.ClassicCode = 18;
     profile.ClassicVersion = version;
     profile.MemorySize = TSimProfiles::kReceiverMemory;
+    profile.EventLog.Protocol = TSimEventLogProtocol::None;
     return profile;
 }
 

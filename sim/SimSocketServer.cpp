@@ -1,5 +1,6 @@
 #include "sim/SimSocketServer.h"
 
+#include "link/Crc16.h"
 #include "sim/SocketPacketProtocol.h"
 
 #include <poll.h>
@@ -7,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -88,7 +90,7 @@ void TSimSocketServer::Serve(int client, const std::atomic<bool>& stop)
 
 bool TSimSocketServer::Answer(int client, const uint8_t* request, size_t length)
 {
-    uint8_t answer[2 + SimSocket::kMaxPacket] = {};
+    uint8_t answer[2 + SimSocket::kMaxRead] = {};
     size_t answerLength = 2;
     switch (request[0]) {
     case SimSocket::kOpen:
@@ -105,7 +107,8 @@ bool TSimSocketServer::Answer(int client, const uint8_t* request, size_t length)
     case SimSocket::kRead: {
         answer[0] = SimSocket::kData;
         uint32_t delivered = 0;
-        const uint32_t count = length >= 2 ? std::min<uint32_t>(request[1], SimSocket::kMaxPacket) : 0;
+        uint32_t count = length == 2 ? request[1] : length == 3 ? Le16(request + 1) : 0u;
+        count = std::min(count, SimSocket::kMaxRead);
         answer[1] = device_->HostRead(answer + 2, count, delivered) ? 1 : 0;
         answerLength = 2 + delivered;
         break;

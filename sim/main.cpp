@@ -31,12 +31,17 @@ int Usage()
                  "                 [--radio-polls N] [--radio-status S]\n"
                  "                 [--fault drop|crc|truncate|refuse] [--fault-from N] [--fault-count N]\n"
                  "                 [--unplug-after N]\n"
+                 "                 [--eventlog-protocol new|old] [--eventlog-family 1|2|3|5]\n"
+                 "                 [--event-count N] [--ring-pointer N]\n"
                  "device types:";
     for (const std::string& type : TSimProfiles::DeviceTypes())
         std::cerr << ' ' << type;
     std::cerr << "\nWithout --config or --memory the memory holds the factory configuration of the\n"
                  "device's definition with sample partitions, codes, keys, radio devices and events.\n"
-                 "--type is the older name of --device.\n";
+                 "--type is the older name of --device.\n"
+                 "The event log is a ring of 999 records of every event of the family; --event-count\n"
+                 "and --ring-pointer (0 to 998) rewrite it, --eventlog-family answers the event-log\n"
+                 "requests as a panel of another family.\n";
     return 2;
 }
 
@@ -102,6 +107,9 @@ int main(int argc, char** argv)
     std::string type, socketPath, memoryFile, configFile, dataDir;
     TSimFaultPlan fault;
     uint32_t polls = 0, status = 1;
+    std::string eventLogProtocol;
+    uint32_t eventLogFamily = 0;
+    std::optional<uint32_t> eventCount, ringPointer;
     bool pollsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -129,6 +137,15 @@ int main(int argc, char** argv)
             fault.FromReply = number;
         } else if (option == "--fault-count" && ParseNumber(value, number)) {
             fault.ReplyCount = number;
+        } else if (option == "--eventlog-protocol" && (value == "new" || value == "old")) {
+            eventLogProtocol = value;
+        } else if (option == "--eventlog-family" && ParseNumber(value, number) &&
+                   (number == 1 || number == 2 || number == 3 || number == 5)) {
+            eventLogFamily = number;
+        } else if (option == "--event-count" && ParseNumber(value, number) && number <= 999) {
+            eventCount = number;
+        } else if (option == "--ring-pointer" && ParseNumber(value, number) && number < 999) {
+            ringPointer = number;
         } else if (option == "--unplug-after" && ParseNumber(value, number)) {
             fault.Kind = TSimFaultKind::Unplug;
             fault.AfterPackets = number;
@@ -142,6 +159,14 @@ int main(int argc, char** argv)
     if (pollsGiven)
         profile->Radio.PollsUntilDone = polls;
     profile->Radio.FinalStatus = static_cast<uint8_t>(status);
+    if (!eventLogProtocol.empty() && profile->EventLog.Protocol != TSimEventLogProtocol::None)
+        profile->EventLog.Protocol = eventLogProtocol == "old" ? TSimEventLogProtocol::Old : TSimEventLogProtocol::New;
+    if (eventLogFamily != 0)
+        profile->EventLog.Family = static_cast<uint8_t>(eventLogFamily);
+    if (eventCount)
+        profile->EventLog.EventCount = static_cast<uint16_t>(*eventCount);
+    if (ringPointer)
+        profile->EventLog.RingPointer = static_cast<uint16_t>(*ringPointer);
 
     if (!memoryFile.empty() && !configFile.empty()) {
         std::cerr << "kelmo-sim: --memory and --config both give the memory; use one of them\n";
@@ -150,7 +175,8 @@ int main(int argc, char** argv)
     const auto memory = StartMemory(*profile, memoryFile, configFile, dataDir);
     if (!memory)
         return 1;
-    auto device = std::make_shared<TSimDevice>(*profile, *memory);
+    const TSimMemoryBuilder builder(dataDir.empty() ? ProgramFolder() / "drv_base" : std::filesystem::path(dataDir));
+    auto device = std::make_shared<TSimDevice>(builder.WithEventLogMemory(*profile), *memory);
     device->SetFaultPlan(fault);
     TSimSocketServer server(device, socketPath);
     std::string error;
