@@ -29,3 +29,14 @@ const TCliCommand* TCommandRegistry::Find(const std::vector<std::string>& words,
     }
     return best;
 }
+
+void TCommandRegistry::AddFlag(const std::vector<std::string>& words, const std::string& flag)
+{
+    flags_[words].insert(flag);
+}
+
+bool TCommandRegistry::AcceptsFlag(const TCliCommand& command, const std::string& flag) const
+{
+    const auto found = flags_.find(command.Words);
+    return found != flags_.end() && found->second.count(flag) != 0;
+}

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,20 @@ public:
     // the number of words that named it.
     const TCliCommand* Find(const std::vector<std::string>& words, size_t& consumed) const;
     const std::vector<TCliCommand>& Commands() const { return commands_; }
+    // Flags ("--config-mode") a command takes; any other flag is a usage error.
+    void AddFlag(const std::vector<std::string>& words, const std::string& flag);
+    bool AcceptsFlag(const TCliCommand& command, const std::string& flag) const;
 
 private:
     std::vector<TCliCommand> commands_;
+    std::map<std::vector<std::string>, std::set<std::string>> flags_;
 };
 
 struct TCliCommandRegistrar {
-    explicit TCliCommandRegistrar(TCliCommand command) { TCommandRegistry::Instance().Add(std::move(command)); }
+    explicit TCliCommandRegistrar(TCliCommand command, std::vector<std::string> flags = {})
+    {
+        for (const std::string& flag : flags)
+            TCommandRegistry::Instance().AddFlag(command.Words, flag);
+        TCommandRegistry::Instance().Add(std::move(command));
+    }
 };

@@ -101,3 +101,10 @@ int TDeviceSession::Connect(int32_t defaultLinkType)
         return Report(connection_->ConnectModule(static_cast<uint8_t>(subMode)));
     return Report(connection_->Connect(linkType));
 }
+
+int TDeviceSession::OpenPort()
+{
+    if (const int status = MakeConnection(); status != CliExit::kOk)
+        return status;
+    return Report(connection_->OpenPort());
+}

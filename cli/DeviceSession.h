@@ -18,6 +18,9 @@ public:
     // Opens the port and connects; returns a CliExit code (kOk when connected). Errors
     // are written to the context's error stream.
     int Connect(int32_t defaultLinkType);
+    // Only opens the port, for exchanges of their own (the event-log reading state).
+    int OpenPort();
+    TPort* Port() { return connection_ ? &connection_->Port() : nullptr; }
     // Writes a failed result's cause; returns the exit code for it (kOk on success).
     int Report(const TSessionResult& result);
 

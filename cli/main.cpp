@@ -46,6 +46,8 @@ int main(int argc, char** argv)
         return CliExit::kUsage;
     }
     for (const std::string& flag : args.Flags()) {
+        if (TCommandRegistry::Instance().AcceptsFlag(*command, flag))
+            continue;
         std::cerr << "kelmo: unknown option " << flag << '\n';
         return CliExit::kUsage;
     }

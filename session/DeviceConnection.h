@@ -36,6 +36,9 @@ public:
     TSessionResult ConnectModule(uint8_t subMode);
     // Releases the device (not forced) and closes the port.
     void Disconnect();
+    // Only opens the port (closing it first; exactly one device must be present), for
+    // exchanges of their own such as the panel's event-log reading state.
+    TSessionResult OpenPort();
 
     bool IsConnected() const { return device_.IsConnected(); }
     // Counts successful connects, so a holder can tell a later connection from this one.
@@ -83,7 +86,6 @@ public:
     TSessionResult DeviceFailure(const std::string& what, int message = 0) const;
 
 private:
-    TSessionResult OpenPort();
     void PortRemoved();
     void DeliverRemoval();
     TSessionResult Identified(bool connected, const std::string& who);
