@@ -1,5 +1,6 @@
 // The ports: the simulator over its socket (the same protocol, a separate server) and in
 // process, their removal event, and the choice of a port by its specification.
+#include "eventlog/EventLogReader.h"
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
 #include "ports/PortSelection.h"
@@ -18,10 +19,12 @@
 namespace {
 class SocketPort : public ::testing::Test {
 protected:
-    void Start(const std::string& type)
+    void Start(const std::string& type, uint8_t eventLogFamily = 0)
     {
         path = "/tmp/kelmo-sock-test-" + std::to_string(::getpid()) + ".sock";
-        sim = std::make_shared<TSimDevice>(*TSimProfiles::ForDeviceType(type), std::vector<uint8_t>{});
+        TSimDeviceProfile profile = *TSimProfiles::ForDeviceType(type);
+        profile.EventLog.Family = eventLogFamily;
+        sim = std::make_shared<TSimDevice>(profile, std::vector<uint8_t>{});
         server = std::make_unique<TSimSocketServer>(sim, path);
         std::string error;
         ASSERT_TRUE(server->Listen(error)) << error;
@@ -120,6 +123,21 @@ TEST(SimPort, UnplugWhileOpenIsOneRemovalPerOpening)
     for (int i = 0; i < 6; ++i)
         open.Write(&byte, 1);
     EXPECT_EQ(removed, 1);
+}
+
+// Answers of several USB packets (the 74-byte directory of family 2, 244-byte area
+// chunks) arrive whole over the socket too.
+TEST_F(SocketPort, EventLogAnswersLongerThanAPacketArriveWhole)
+{
+    Start("QVM-M-e", 2);
+    TUnixSocketPort port(path);
+    ASSERT_EQ(port.Open(), 1);
+    EventLog::TEventLogReader reader(&port, clock);
+    ASSERT_TRUE(reader.Identify()) << reader.LastErrorText();
+    ASSERT_TRUE(reader.ReadLog()) << reader.LastErrorText();
+    EXPECT_EQ(reader.Family(), 2);
+    EXPECT_EQ(reader.Directory().size(), 7u);
+    EXPECT_EQ(reader.Reading().Events.size(), 999u);
 }
 
 TEST(PortSelection, ChoosesThePortBySpecification)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -191,32 +193,48 @@ TEST(SimContentSeeder, SeededNamesCodesKeysAndDevicesDecodeAsWritten)
     }
 }
 
-// The ring holds the events from slot 0 on; the count and the write pointer both name
-// the first free slot, which stays empty.
-TEST(SimContentSeeder, EventRingIsPartlyFilledAndConsistent)
+// A panel in use for a while: the ring is full and has wrapped, its oldest record sits
+// at the write pointer, and the count says all 999 slots are in use.
+TEST(SimContentSeeder, EventRingIsFullWrappedAndConsistent)
 {
     for (const char* type : {"QVM-M-e", "QVM-D-e-13"}) {
         SCOPED_TRACE(type);
         auto map = SeededMap(type);
         ASSERT_TRUE(map);
-        const auto records = TSimContentSeeder::EventRecords();
+        const auto profile = *TSimProfiles::ForDeviceType(type);
+        const auto records = TSimContentSeeder::EventRecords(profile.Descriptor.Major);
         const auto ring = Bytes((*map)["eventlog_data"]);
         const auto count = Bytes((*map)["event_count"]);
         const auto vector = Bytes((*map)["event_vector"]);
-        EXPECT_EQ(count[0] | count[1] << 8, static_cast<int>(records.size()));
-        EXPECT_EQ(vector, count);
-        for (size_t i = 0; i < records.size(); ++i)
-            EXPECT_TRUE(std::equal(records[i].begin(), records[i].end(), ring.begin() + static_cast<long>(16 * i)))
+        ASSERT_EQ(records.size(), 999u);
+        EXPECT_EQ(count[0] | count[1] << 8, 999);
+        const int pointer = vector[0] | vector[1] << 8;
+        EXPECT_EQ(pointer, TSimEventRing::kDefaultPointer);
+        for (size_t i = 0; i < records.size(); ++i) {
+            const size_t slot = (static_cast<size_t>(pointer) + i) % 999;
+            EXPECT_TRUE(std::equal(records[i].begin(), records[i].end(), ring.begin() + static_cast<long>(16 * slot)))
                 << "record " << i;
-        EXPECT_TRUE(std::all_of(ring.begin() + static_cast<long>(16 * records.size()), ring.end(),
-                                [](uint8_t b) { return b == 0; }));
-        // Events are in time order: month, day, hour, minute, second as BCD.
+        }
+        // Events are in time order: year, month, day, hour, minute as BCD.
         for (size_t i = 1; i < records.size(); ++i) {
-            auto when = [](const std::vector<uint8_t>& r) {
-                return std::vector<uint8_t>{r[15], r[14], r[13], r[12], r[11], r[10]};
+            auto when = [](const TSimEventRing::TRecord& r) {
+                return std::vector<uint8_t>{r[15], r[14], r[13], r[12], r[11]};
             };
             EXPECT_LT(when(records[i - 1]), when(records[i])) << "record " << i;
         }
+    }
+}
+
+// Every event code of the family's records appears in its ring.
+TEST(SimContentSeeder, EventRingHoldsEveryCodeOfTheFamily)
+{
+    for (int family : {1, 2, 3, 5}) {
+        SCOPED_TRACE(family);
+        std::set<uint16_t> seen;
+        for (const auto& record : TSimContentSeeder::EventRecords(family))
+            seen.insert(static_cast<uint16_t>(record[0] | record[1] << 8));
+        const auto& codes = TSimEventRing::Codes(family);
+        EXPECT_EQ(seen, std::set<uint16_t>(codes.begin(), codes.end()));
     }
 }
 
