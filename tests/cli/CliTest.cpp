@@ -331,4 +331,47 @@ TEST_F(KelmoCli, ConfigWriteUnbindsTransmitterKeysAsTheWindowDoes)
     ASSERT_NE(device, nullptr) << loaded.Cause;
     EXPECT_EQ(device->Block<TRPDIAssignment>("rpd_tm_num").Value.U8(0), 0);
     EXPECT_FALSE(device->Block<TKeyMask>("tm_keys_mask").Value.Has(2));
+// The event log of a simulated panel, read directly and in the configuration mode, gives
+// files that log info describes alike; a damaged file is refused with a device error.
+TEST_F(KelmoCli, LogReadAndInfo)
+{
+    std::string err;
+    const std::string direct = (dir / "direct.rrpt").string();
+    const std::string config = (dir / "config.rrpt").string();
+    TRun run = Kelmo("log read --port sim:QVM-D-e-13 -o " + direct, &err);
+    ASSERT_EQ(run.Status, 0) << err;
+    EXPECT_NE(run.Out.find("read 999 events of family 3"), std::string::npos) << run.Out;
+    run = Kelmo("log read --config-mode --port sim:QVM-D-e-13 -o " + config, &err);
+    ASSERT_EQ(run.Status, 0) << err;
+    const TRun directInfo = Kelmo("log info " + direct, &err);
+    const TRun configInfo = Kelmo("log info " + config, &err);
+    ASSERT_EQ(directInfo.Status, 0) << err;
+    EXPECT_NE(directInfo.Out.find("family: 3\nevents: 999\nring pointer: 412\n"), std::string::npos)
+        << directInfo.Out;
+    EXPECT_NE(directInfo.Out.find("device type: QVM-D-e-13"), std::string::npos) << directInfo.Out;
+    EXPECT_EQ(configInfo.Out, directInfo.Out);
+
+    EXPECT_EQ(Kelmo("log read --port sim:QVM-D-e").Status, 2) << "no output file";
+    EXPECT_EQ(Kelmo("log read --port sim:QVM-RPU -o " + (dir / "r.rrpt").string()).Status, 1);
+    EXPECT_EQ(Kelmo("log read --config-mode --port sim:QV-D-e -o " + (dir / "q.rrpt").string()).Status, 1);
+    auto bytes = ReadFile(direct);
+    bytes.resize(200);
+    WriteFile(dir / "cut.rrpt", bytes);
+    run = Kelmo("log info " + (dir / "cut.rrpt").string(), &err);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(err.find("cut.rrpt"), std::string::npos) << err;
+}
+
+TEST_F(KelmoCli, SimulatorProcessServesTheEventLogOfEveryProtocol)
+{
+    const fs::path socket = dir / "log.sock";
+    TSimProcess sim("QVM-M-e-9", socket, {"--eventlog-protocol", "old", "--event-count", "250", "--ring-pointer", "250"});
+    ASSERT_TRUE(sim.Running());
+    std::string err;
+    const std::string file = (dir / "old.rrpt").string();
+    TRun run = Kelmo("log read --port unix:" + socket.string() + " -o " + file, &err);
+    ASSERT_EQ(run.Status, 0) << err;
+    run = Kelmo("log info " + file, &err);
+    EXPECT_NE(run.Out.find("family: 1\nevents: 250\nring pointer: 250\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("oldest: #1 "), std::string::npos) << run.Out;
 }
