@@ -265,7 +265,7 @@ TEST(EventLogReader, FaultMidReadEndsTheReading) {
   const Case cases[] = {{TSimFaultKind::DropReply, "did not answer"},
                         {TSimFaultKind::CorruptCrc, "checksum"},
                         {TSimFaultKind::TruncateReply, "checksum"},
-                        {TSimFaultKind::Unplug, "not"}};
+                        {TSimFaultKind::Unplug, "could not be sent"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(TSimFaultPlan::KindName(c.Kind));
     TBench bench("QVM-M-e-9");
