@@ -3,6 +3,7 @@
 
 #include "link/Crc16.h"
 #include "link/Crc8Maxim.h"
+#include "sim/SimProfiles.h"
 
 #include <algorithm>
 
@@ -257,7 +258,7 @@ bool TSimDevice::HandleEventLog(uint8_t command, const std::vector<uint8_t>& pay
         return false;
     switch (command) {
     case 0x80:
-        Emit(SplitPackets(log.IdentifyAnswer(profile_.Descriptor)), NextReplyFault());
+        Emit(SplitPackets(log.IdentifyAnswer(TSimProfiles::IdentifiedDescriptor(profile_))), NextReplyFault());
         return true;
     case 0x81: {
         if (payload.size() != 1)
