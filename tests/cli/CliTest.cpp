@@ -331,6 +331,8 @@ TEST_F(KelmoCli, ConfigWriteUnbindsTransmitterKeysAsTheWindowDoes)
     ASSERT_NE(device, nullptr) << loaded.Cause;
     EXPECT_EQ(device->Block<TRPDIAssignment>("rpd_tm_num").Value.U8(0), 0);
     EXPECT_FALSE(device->Block<TKeyMask>("tm_keys_mask").Value.Has(2));
+}
+
 // The event log of a simulated panel, read directly and in the configuration mode, gives
 // files that log info describes alike; a damaged file is refused with a device error.
 TEST_F(KelmoCli, LogReadAndInfo)

@@ -15,7 +15,7 @@
 #include "sim/SimContentSeeder.h"
 #include "sim/SimEventRing.h"
 #include "sim/SimMemoryBuilder.h"
-#include "sim/SimPort.h"
+#include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
 
 #include <algorithm>
