@@ -274,7 +274,7 @@ constexpr MessageSignature Signatures[] = {
     {270, ""}, // MRO Sarvo-ZK M
     {271, ""}, // Receiver Sarvo-ZK M (VELD)
     {272, ""}, // Receiver Sarvo-ZK M
-    {274, ""}, // Microsoft Excel could not be started. Check that it is installed.
+    {274, ""}, // The spreadsheet file could not be written.
     {275, ""}, // Partition/Flat/Office/Warehouse/Shop/Garage/Basement/Attic/Corridor...
     {276, ""}, // Analog fire
     {277, ""}, // With duress codes in use, a code whose last digit is one higher dis...
