@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "eventlog/DecodeInput.h"
@@ -23,6 +24,12 @@ class TEventList {
   using TProgress = std::function<void(int position)>;
 
   static TEventListFill Fill(const TDecodeInput& input, int currentYear, const TProgress& progress = {});
+  // Sorts as a click on list column `column` does: column 0 by number, the others
+  // (1 code, 2 date/time, 3 event, 4 range, 5 detail, 6 source) as text without
+  // regard to case, ascending. Equal rows keep their order.
+  static void Sort(std::vector<TEventRow>& rows, int column);
+  // Lower case of ASCII and Cyrillic letters in a UTF-8 text.
+  static std::string FoldCase(const std::string& text);
   static constexpr int kInvalidDateMessage = 361;
 };
 

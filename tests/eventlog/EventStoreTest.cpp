@@ -166,3 +166,25 @@ TEST(EventListFill, RowsFollowTheReadingAndReportBadDatesOnce) {
   input.Events.resize(1);
   EXPECT_EQ(EventLog::TEventList::Fill(input, 2026).WarningMessage, 0);
 }
+
+TEST(EventListSort, NumbersAsNumbersTextsWithoutCase) {
+  std::vector<TEventRow> rows = {Row(10, 0x1110, "01.01.16", "00:00:00", "взятие"),
+                                 Row(9, 0x1110, "31.12.15", "00:00:00", "Авария"),
+                                 Row(100, 0x1110, "02.01.16", "00:00:00", "ёлка"),
+                                 Row(2, 0x1110, "01.01.16", "00:00:00", "Ёж"),
+                                 Row(1, 0x1110, "01.01.16", "00:00:00", "Zeta"),
+                                 Row(3, 0x1110, "01.01.16", "00:00:00", "alpha")};
+  const auto numbers = [&] {
+    std::vector<int> out;
+    for (const TEventRow& row : rows) out.push_back(row.Number);
+    return out;
+  };
+  EventLog::TEventList::Sort(rows, 0);
+  EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 9, 10, 100}));
+  EventLog::TEventList::Sort(rows, 3);
+  // Latin before Cyrillic; "ё" folds with "Ё" and sorts after "я" as its code point does.
+  EXPECT_EQ(numbers(), (std::vector<int>{3, 1, 9, 10, 2, 100}));
+  EventLog::TEventList::Sort(rows, 2);  // the date column sorts as text
+  EXPECT_EQ(numbers(), (std::vector<int>{3, 1, 10, 2, 100, 9}));
+  EXPECT_EQ(EventLog::TEventList::FoldCase("АЯЁ Zz"), "аяё zz");
+}
