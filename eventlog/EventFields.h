@@ -1,13 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-namespace EventLog {
+#include "eventlog/EventLogReading.h"
 
-// One 16-byte event record as the panel stores it: code, parameters, then the
-// date and time as BCD bytes (seconds first).
-using TRawRecord = std::array<std::uint8_t, 16>;
+namespace EventLog {
 
 // The parameter bytes of a record under the names the decoding tables use.
 enum class TField : std::uint8_t { B2, B3, B4, B9, W2, W4, W5, W7 };

@@ -9,7 +9,7 @@ namespace EventLog {
 
 namespace {
 
-TEventRow RowOf(const TNumberedRecord& record, TDecodedEvent&& decoded) {
+TEventRow RowOf(const EventElement& record, TDecodedEvent&& decoded) {
   TEventRow row;
   row.Number = record.Number;
   row.Code = static_cast<std::uint16_t>(record.Raw[0] | (record.Raw[1] << 8));
@@ -73,7 +73,7 @@ TEventListFill TEventList::Fill(const TDecodeInput& input, int currentYear, cons
   const size_t count = input.Events.size();
   fill.Rows.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    const TNumberedRecord& record = input.Events[i];
+    const EventElement& record = input.Events[i];
     TDecodedEvent decoded = decoder.Decode(record.Raw);
     if (decoded.Malformed) fill.MalformedEvents.push_back(record.Number);
     if (!TEventDateTime::IsPlausibleDate(decoded.Date, currentYear) || !TEventDateTime::IsValidTime(decoded.Time))

@@ -26,7 +26,7 @@ std::string TEventTexts::PartitionText(unsigned n) const {
 
 unsigned TEventTexts::DeviceKindOf(unsigned address) const {
   if (address == kKeypadAddress) return kKeypadType;
-  for (const TRegisteredDevice& device : input_.RegDevs)
+  for (const RegDev& device : input_.RegDevs)
     if (device.Address == address) return device.Type;
   return 0;
 }

@@ -33,7 +33,7 @@ TDecodeInput FullRing() {
   input.PartitionNameIndex = {1, 2, 3, 4, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
   input.RegDevs = {{1, 7}, {2, 7}, {3, 20}, {4, 21}, {5, 341}, {6, 352}};
   for (int slot = 0; slot < 999; ++slot) {
-    TNumberedRecord record;
+    EventElement record;
     record.Number = slot + 1;
     const std::uint16_t code = kCodes[slot % std::size(kCodes)];
     record.Raw = {static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code >> 8),

@@ -123,3 +123,52 @@ class TempFolder {
 };
 
 }  // namespace EventLogTest
+
+#include "common/Cp1251Codec.h"
+#include "eventlog/EventLogFile.h"
+#include "eventlog/EventLogParser.h"
+
+namespace EventLogTest {
+
+// A reading as a panel or an event-log file holds it: the areas with their bytes,
+// the lists parsed from them. Names are given as UTF-8 and stored as Windows-1251.
+inline EventLog::TEventLogReading StoredReading(const EventLog::TDecodeInput& input) {
+  using namespace EventLog;
+  TEventLogReading reading;
+  reading.Descriptor.DeviceCode = 305;
+  reading.Descriptor.Major = static_cast<std::uint8_t>(input.Family);
+  const auto area = [&](int slot, int tableId, const std::vector<std::uint8_t>& bytes) {
+    TSarvoTable table(tableId, 0, static_cast<std::int32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), table.Bytes().begin());
+    reading.Areas[static_cast<size_t>(slot)] = table;
+  };
+  std::vector<std::uint8_t> events, names, index, ring{0, 0}, devices;
+  for (const EventElement& event : input.Events) events.insert(events.end(), event.Raw.begin(), event.Raw.end());
+  for (const std::string& name : input.Names) {
+    const std::string bytes = kelmo::Cp1251Codec::FromUtf8(name);
+    names.insert(names.end(), bytes.begin(), bytes.end());
+    names.push_back(0);
+  }
+  for (std::uint16_t value : input.PartitionNameIndex) index.insert(index.end(), {std::uint8_t(value), std::uint8_t(value >> 8)});
+  for (const RegDev& device : input.RegDevs) {
+    devices.push_back(static_cast<std::uint8_t>(device.Address));
+    devices.push_back(static_cast<std::uint8_t>(device.Type));
+    if (input.Family == 2) devices.push_back(static_cast<std::uint8_t>(device.Type >> 8));
+  }
+  area(Area::kEvents, 8, events);
+  if (input.Family != 5) {
+    area(Area::kNames, 9, names);
+    area(Area::kPartitionIndex, 10, index);
+    area(Area::kRegisteredDevices, 14, devices);
+  }
+  area(Area::kRingPointer, 13, ring);
+  if (input.Family == 2) {
+    area(Area::kExtra1, 15, {0});
+    area(Area::kExtra2, 16, input.ZoneTypes.Bytes());
+  }
+  // Numbering comes from the ring: a ring that is not full counts from slot 1.
+  EventLog::TEventLogParser::ParseAreas(reading);
+  return reading;
+}
+
+}  // namespace EventLogTest
