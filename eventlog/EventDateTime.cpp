@@ -1,6 +1,7 @@
 #include "eventlog/EventDateTime.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -104,8 +105,11 @@ std::string TEventDateTime::TimeFromStored(const std::string& stored) {
 }
 
 int TEventDateTime::CurrentYear() {
-  const auto today = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-  return static_cast<int>(today.year());
+  // The installer's calendar, not UTC: on New Year's night the two can differ.
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
 }
 
 }  // namespace EventLog
