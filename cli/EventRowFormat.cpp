@@ -1,5 +1,7 @@
 #include "cli/EventRowFormat.h"
 
+#include "cli/JsonWriter.h"
+
 #include <array>
 #include <cstdio>
 #include <ostream>
@@ -29,7 +31,8 @@ size_t Characters(const std::string& utf8)
 
 bool TEventRowFormat::Parse(const std::string& name, TKind& kind)
 {
-    if (name == "table")
+    // "text" as the other commands name their plain output.
+    if (name == "table" || name == "text")
         kind = TKind::Table;
     else if (name == "csv")
         kind = TKind::Csv;
@@ -106,38 +109,16 @@ void TEventRowFormat::WriteCsv(std::ostream& out, std::span<const EventLog::TEve
         line(Fields(row));
 }
 
-std::string TEventRowFormat::JsonString(const std::string& text)
-{
-    std::string json = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': json += "\\\""; break;
-        case '\\': json += "\\\\"; break;
-        case '\n': json += "\\n"; break;
-        case '\r': json += "\\r"; break;
-        case '\t': json += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                json += escaped;
-            } else {
-                json += c;
-            }
-        }
-    }
-    return json + "\"";
-}
-
 void TEventRowFormat::WriteJson(std::ostream& out, std::span<const EventLog::TEventRow> rows)
 {
-    out << "[";
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const auto fields = Fields(rows[r]);
-        out << (r ? ",\n " : "\n ") << "{\"number\": " << rows[r].Number;
+    TJsonWriter json(out);
+    json.BeginArray();
+    for (const auto& row : rows) {
+        const auto fields = Fields(row);
+        json.BeginObject().Member(kNames[0], row.Number);
         for (size_t c = 1; c < kColumns; ++c)
-            out << ", \"" << kNames[c] << "\": " << JsonString(fields[c]);
-        out << "}";
+            json.Member(kNames[c], fields[c]);
+        json.EndObject();
     }
-    out << (rows.empty() ? "]\n" : "\n]\n");
+    json.EndArray();
 }

@@ -11,12 +11,11 @@ class TEventRowFormat {
 public:
     enum class TKind { Table, Csv, Json };
 
-    // "table", "csv" or "json"; false for any other name.
+    // "table" (or "text"), "csv" or "json"; false for any other name.
     static bool Parse(const std::string& name, TKind& kind);
     static void Write(std::ostream& out, std::span<const EventLog::TEventRow> rows, TKind kind);
 
     static std::string CsvField(const std::string& text);
-    static std::string JsonString(const std::string& text);
 
 private:
     static void WriteTable(std::ostream& out, std::span<const EventLog::TEventRow> rows);

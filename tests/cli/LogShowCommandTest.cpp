@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
@@ -60,17 +61,22 @@ TEST_F(LogShowCommand, FormatsCarryEveryColumn)
 {
     const auto json = RunKelmo("log show " + file.string() + " --format json", folder.Path());
     ASSERT_EQ(json.Status, 0) << json.Err;
-    EXPECT_NE(json.Out.find("{\"number\": 1, \"code\": \"0x1110\", \"date\": \"31.12.15\", \"time\": \"23:59:07\", "
-                            "\"event\": \"Пожар\", \"range\": \"Склад, \\\"главный\\\"\", \"detail\": \"Пожар\", "
-                            "\"source\": \"ИК-извещатель#005\"}"),
+    EXPECT_NE(json.Out.find("{\"number\":1,\"code\":\"0x1110\",\"date\":\"31.12.15\",\"time\":\"23:59:07\","
+                            "\"event\":\"Пожар\",\"range\":\"Склад, \\\"главный\\\"\",\"detail\":\"Пожар\","
+                            "\"source\":\"ИК-извещатель#005\"}"),
               std::string::npos)
         << json.Out;
     // The third event names a zone the reading does not hold: listed, without texts.
-    EXPECT_NE(json.Out.find("{\"number\": 3, \"code\": \"0x1604\", \"date\": \"3A.12.15\", \"time\": \"23:59:07\", "
-                            "\"event\": \"\", \"range\": \"\", \"detail\": \"\", \"source\": \"\"}"),
+    EXPECT_NE(json.Out.find("{\"number\":3,\"code\":\"0x1604\",\"date\":\"3A.12.15\",\"time\":\"23:59:07\","
+                            "\"event\":\"\",\"range\":\"\",\"detail\":\"\",\"source\":\"\"}"),
               std::string::npos)
         << json.Out;
     EXPECT_NE(json.Err.find("event 3"), std::string::npos) << json.Err;
+    const auto jsonFile = folder.Path() / "out.json";
+    std::ofstream(jsonFile) << json.Out;
+    const std::string check = "python3 -c 'import json,sys; assert len(json.load(open(sys.argv[1]))) == 3' " +
+                              jsonFile.string();
+    EXPECT_EQ(std::system(check.c_str()), 0) << json.Out;
 
     const auto csv = RunKelmo("log show " + file.string() + " --format csv", folder.Path());
     ASSERT_EQ(csv.Status, 0) << csv.Err;
