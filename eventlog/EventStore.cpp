@@ -85,25 +85,30 @@ TEventRow ReadRow(const TSqliteStatement& query, const TColumns& columns, int nu
   return row;
 }
 
-}  // namespace
-
-void TEventStore::CreateDatabase() const {
-  TSqliteDatabase db(file_, TSqliteDatabase::TMode::CreateIfMissing);
-  TTransaction transaction(db);
+// Inside the caller's transaction, so a failed creation leaves no half-made tables.
+void CreateMissingTables(TSqliteDatabase& db) {
   db.Execute(std::string("create table if not exists CurrentLog") + kLogColumns);
   db.Execute(std::string("create table if not exists GeneralLog") + kLogColumns);
   if (!db.HasTable("JVector")) {
     db.Execute("create table JVector(Code INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, zJV INTEGER NULL)");
     db.Execute("insert into JVector(zJV) values(0)");
   }
+}
+
+}  // namespace
+
+void TEventStore::CreateDatabase() const {
+  TSqliteDatabase db(file_, TSqliteDatabase::TMode::CreateIfMissing);
+  TTransaction transaction(db);
+  CreateMissingTables(db);
   transaction.Commit();
 }
 
 void TEventStore::StoreCurrentLog(std::span<const TEventRow> rows, int currentYear) const {
   // A database removed while the program runs is made again rather than losing the reading.
-  CreateDatabase();
-  TSqliteDatabase db(file_, TSqliteDatabase::TMode::OpenExisting);
+  TSqliteDatabase db(file_, TSqliteDatabase::TMode::CreateIfMissing);
   TTransaction transaction(db);
+  CreateMissingTables(db);
   db.Execute("delete from CurrentLog");
   TSqliteStatement insert(db, kInsertRow);
   for (size_t i = 0; i < rows.size(); ++i) {

@@ -93,6 +93,13 @@ TEST_F(EventStore, AStoreReplacesTheCurrentLogInListOrder) {
   EXPECT_EQ(Scalar(store.File(), "select count(*) from CurrentLog where mesDate = '1899-12-30'"), 1);
 }
 
+TEST_F(EventStore, AStoreMakesAMissingDatabaseAgain) {
+  const TEventRow rows[] = {Row(1, 0x1110, "31.12.15", "23:59:07", "kept")};
+  store.StoreCurrentLog(rows, 2026);
+  EXPECT_EQ(Scalar(store.File(), "select count(*) from JVector"), 1);
+  EXPECT_EQ(store.ShowQueryResult(TEventStore::ShowAllCurrentQuery()).Rows.size(), 1u);
+}
+
 TEST_F(EventStore, ARefusedRowRollsBackAndIsNamed) {
   store.CreateDatabase();
   const TEventRow before[] = {Row(1, 0x1110, "31.12.15", "23:59:07", "kept")};
