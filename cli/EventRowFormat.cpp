@@ -2,8 +2,8 @@
 
 #include "cli/JsonWriter.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <ostream>
 #include <vector>
 
