@@ -53,6 +53,28 @@ bool ExtendedFits(const TFirmwareFile::TConnectedDevice& device, const std::arra
 
 } // namespace
 
+TFirmwareFile::TKind TFirmwareFile::KindOf(const std::array<uint8_t, 7>& bytes, size_t got)
+{
+    if (got == 0)
+        return TKind::Unreadable;
+    if (got >= 2 && bytes[0] == 0x55 && bytes[1] == 0x55)
+        return TKind::Classic;
+    if (got >= 4 && bytes[0] == 'R' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == 'F')
+        return TKind::WordBank;
+    return TKind::Extended;
+}
+
+const char* TFirmwareFile::KindName(TKind kind)
+{
+    switch (kind) {
+    case TKind::Classic: return "classic image";
+    case TKind::Extended: return "extended image";
+    case TKind::WordBank: return "word bank";
+    case TKind::Unreadable: break;
+    }
+    return "unreadable file";
+}
+
 TFirmwareFile::THead TFirmwareFile::ReadHead(const std::filesystem::path& path)
 {
     THead head;
@@ -60,20 +82,18 @@ TFirmwareFile::THead TFirmwareFile::ReadHead(const std::filesystem::path& path)
     if (!file)
         return head;
     file.read(reinterpret_cast<char*>(head.Bytes.data()), head.Bytes.size());
-    const auto got = file.gcount();
-    if (got >= 2 && head.Bytes[0] == 0x55 && head.Bytes[1] == 0x55)
-        head.Kind = TKind::Classic;
-    else if (got >= 4 && head.Bytes[0] == 'R' && head.Bytes[1] == 'I' && head.Bytes[2] == 'F' && head.Bytes[3] == 'F')
-        head.Kind = TKind::WordBank;
-    else
-        head.Kind = TKind::Extended;
+    head.Kind = KindOf(head.Bytes, static_cast<size_t>(file.gcount()));
     return head;
 }
 
 std::array<uint8_t, 9> TFirmwareFile::FileDescriptor(const std::filesystem::path& path)
 {
+    return DescriptorFromHead(ReadHead(path));
+}
+
+std::array<uint8_t, 9> TFirmwareFile::DescriptorFromHead(const THead& head)
+{
     std::array<uint8_t, 9> d{};
-    const THead head = ReadHead(path);
     switch (head.Kind) {
     case TKind::Unreadable: break;
     case TKind::Extended:
@@ -110,7 +130,11 @@ TDeviceDescriptor TFirmwareFile::DescriptorOf(const std::array<uint8_t, 9>& b)
 
 bool TFirmwareFile::IsCompatible(const TConnectedDevice& device, const std::filesystem::path& path)
 {
-    const THead head = ReadHead(path);
+    return IsCompatible(device, ReadHead(path));
+}
+
+bool TFirmwareFile::IsCompatible(const TConnectedDevice& device, const THead& head)
+{
     switch (head.Kind) {
     case TKind::Unreadable: return false;
     case TKind::Classic: return ClassicFits(device, head.Bytes);
@@ -125,7 +149,11 @@ bool TFirmwareFile::IsCompatible(const TConnectedDevice& device, const std::file
 
 bool TFirmwareFile::IsOtherVersion(const TConnectedDevice& device, const std::filesystem::path& path)
 {
-    const THead head = ReadHead(path);
+    return IsOtherVersion(device, ReadHead(path));
+}
+
+bool TFirmwareFile::IsOtherVersion(const TConnectedDevice& device, const THead& head)
+{
     return head.Kind != TKind::Unreadable && U16(head.Bytes, 0) == device.Descriptor.DeviceCode
            && head.Bytes[4] != device.Descriptor.Major;
 }

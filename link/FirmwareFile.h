@@ -28,14 +28,22 @@ public:
         uint8_t SubMode = 0;     // of the module link: 1 = word bank
     };
 
+    // Reads only the first seven bytes.
     static THead ReadHead(const std::filesystem::path& path);
+    // "classic image", "extended image", "word bank", "unreadable file".
+    static const char* KindName(TKind kind);
+    // The kind of a file whose first `got` bytes are `bytes` (got >= 1).
+    static TKind KindOf(const std::array<uint8_t, 7>& bytes, size_t got);
+    static std::array<uint8_t, 9> DescriptorFromHead(const THead& head);
     // The nine descriptor bytes a file stands for; nine zeros when it cannot be opened.
     static std::array<uint8_t, 9> FileDescriptor(const std::filesystem::path& path);
     static TDeviceDescriptor DescriptorOf(const std::array<uint8_t, 9>& bytes);
 
     static bool IsCompatible(const TConnectedDevice& device, const std::filesystem::path& path);
+    static bool IsCompatible(const TConnectedDevice& device, const THead& head);
     // The file is for the device's code but for another major version.
     static bool IsOtherVersion(const TConnectedDevice& device, const std::filesystem::path& path);
+    static bool IsOtherVersion(const TConnectedDevice& device, const THead& head);
 
     // "ev%d.%d.%d", "dv%d.%d", or for a word bank two characters of the name ("1.2").
     static std::string VersionText(const std::filesystem::path& path);

@@ -1,6 +1,7 @@
 #pragma once
 #include "link/Clock.h"
 #include "link/DeviceDescriptor.h"
+#include "link/FirmwarePlan.h"
 #include "link/LinkType.h"
 #include "link/Port.h"
 #include "link/ProgressGauge.h"
@@ -52,6 +53,15 @@ public:
     // Writes block's buffer to device memory at block.Start() (block id 16 for
     // configuration writes). Bytes outside the block are left as the device has them.
     bool WriteBlock(const TSarvoTable& block);
+
+    // --- firmware ---------------------------------------------------------------
+    // Writes a firmware file on the link the device was connected on: extended packets
+    // or classic chunks on the panel firmware link, blocks on the receiver and voice
+    // module links, pages on the word-bank link. What the plan for the file's size
+    // refuses is refused before anything is sent (LastError 2). The device restarts into
+    // the new firmware; the caller disconnects after every attempt.
+    bool WriteFirmware(const std::vector<uint8_t>& file);
+    TFirmwarePlan FirmwarePlanFor(uint64_t fileSize) const;
 
     // --- radio network: start commands (true when a valid reply was acknowledged;
     //     a valid reply with status 0 leaves LastError 2) ------------------------------
@@ -141,6 +151,17 @@ private:
     bool WriteShortPage(uint32_t index, const uint8_t* data);
     bool CoveringPages(const TSarvoTable& block, std::vector<uint8_t>& pages, uint32_t& firstPage,
                        uint32_t& pageCount, bool readExisting);
+
+    // firmware
+    bool WriteFirmwareExtended(const std::vector<uint8_t>& file, const TFirmwarePlan& plan);
+    bool WriteFirmwareClassic(const std::vector<uint8_t>& file, const TFirmwarePlan& plan);
+    bool WriteFirmwareModule(const std::vector<uint8_t>& file, const TFirmwarePlan& plan);
+    bool WriteWordBank(const std::vector<uint8_t>& file, const TFirmwarePlan& plan);
+    bool SendModuleBlock(uint8_t group, uint8_t sequence, const uint8_t* data);
+    // Reads a 7-byte module reply; with `commandByte` its byte 1 must be 0x1A as well.
+    bool AcceptModuleReply(bool commandByte);
+    bool PollModuleReply(int attempts, uint32_t waitMs, bool commandByte);
+    bool Fail(uint8_t lastError);
 
     // radio network
     bool RadioExchange(uint8_t code, const std::vector<uint8_t>& payload, bool isStart,

@@ -154,6 +154,12 @@ void TSimDevice::EmitSingle(std::vector<uint8_t> reply, const TReplyFault& fault
 void TSimDevice::Process()
 {
     while (plugged_) {
+        if (firmware_.RawLeft > 0) {
+            if (rx_.empty())
+                return;
+            TakeClassicFirmware();
+            continue;
+        }
         if (rawKind_ != TRawKind::None) {
             if (rx_.size() < rawExpected_)
                 return;
@@ -247,6 +253,18 @@ TSimDevice::TParse TSimDevice::ParseModuleFrame()
     if (rx_.size() < 2) {
         undoInsert();
         return TParse::NeedMore;
+    }
+    if (const size_t firmwareLength = ModuleFirmwareFrameLength(); firmwareLength != 0) {
+        if (rx_.size() < firmwareLength) { // also while it is undecided
+            undoInsert();
+            return TParse::NeedMore;
+        }
+        std::vector<uint8_t> frame(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(firmwareLength));
+        rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(firmwareLength));
+        frames_.push_back(frame);
+        bridgeFirstFrame_ = false;
+        HandleModuleFirmwareFrame(frame);
+        return TParse::Consumed;
     }
     const uint8_t second = rx_[1];
     const size_t length = (second == 0x93 || second == 0x94) ? 7 : 5;

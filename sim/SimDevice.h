@@ -46,6 +46,9 @@ public:
     uint64_t BytesReceived() const { return bytesReceived_; }
     size_t QueuedPackets() const { return tx_.size() + (in_.HasPending() ? 1 : 0); }
     bool InModuleBridge() const { return bridge_; }
+    // Firmware transfers that ended with the device restarting into the new firmware.
+    uint32_t FirmwareWrites() const { return firmwareWrites_; }
+    const std::vector<uint8_t>& WordBank() const { return wordBank_; }
 
 private:
     struct TReplyFault {
@@ -61,6 +64,16 @@ private:
         uint32_t Size = 0;
     };
     enum class TRawKind { None, ClassicPageWrite, ReceiverStreamWrite, ShortPageWrite };
+    // One firmware transfer in progress.
+    enum class TFirmwareTarget { None, Panel, ClassicDevice, ReceiverModule, VoiceModule, WordBank };
+    struct TFirmwareReceipt {
+        TFirmwareTarget Target = TFirmwareTarget::None;
+        std::vector<uint8_t> Image;
+        uint32_t Expected = 0; // packets, blocks or pages announced
+        uint32_t Received = 0;
+        uint8_t NextSequence = 0;
+        size_t RawLeft = 0; // classic chunks and checksum still to come
+    };
     enum class TParse { NeedMore, Consumed, DropByte };
 
     void CountPacket();
@@ -105,6 +118,26 @@ private:
     void HandleShortPageRead(uint32_t page);
     void HandleShortWriteStart(uint32_t start, uint32_t pages);
 
+    // firmware
+    static bool ImageChecksumHolds(const std::vector<uint8_t>& image);
+    bool BeginPanelFirmware(const std::vector<uint8_t>& payload);
+    void ReplyPanelFirmwarePacket(const std::vector<uint8_t>& payload);
+    void RestartPanel(const std::vector<uint8_t>& image);
+    void BeginClassicFirmware(const uint8_t* frame);
+    void TakeClassicFirmware();
+    void FinishClassicFirmware();
+    size_t ModuleFirmwareFrameLength() const;
+    void HandleModuleFirmwareFrame(const std::vector<uint8_t>& frame);
+    void ModuleFirmwareStart(const std::vector<uint8_t>& frame);
+    void ModuleFirmwareBlock(const std::vector<uint8_t>& frame);
+    void ModuleFirmwareEnd(const std::vector<uint8_t>& frame);
+    void WordBankSize(const std::vector<uint8_t>& frame);
+    void WordBankPage(const std::vector<uint8_t>& frame);
+    void WordBankEnd(uint8_t parameter);
+    // Answers a firmware frame; true when the answer accepted it.
+    bool ReplyFirmware(uint8_t command, bool ok, uint8_t code);
+    TSimModuleProfile& FirmwareModule();
+
     TSimDeviceProfile profile_;
     std::vector<uint8_t> memory_;
     std::vector<uint8_t> moduleMemory_;
@@ -142,4 +175,8 @@ private:
     bool shortWriteArmed_ = false;
     uint32_t shortWriteStart_ = 0;
     uint32_t shortWritePages_ = 0;
+
+    TFirmwareReceipt firmware_;
+    uint32_t firmwareWrites_ = 0;
+    std::vector<uint8_t> wordBank_;
 };

@@ -136,6 +136,8 @@ void TSimDevice::ReplyWindowDescriptor(const std::vector<uint8_t>& payload)
 
 void TSimDevice::ReplyWriteDescriptor(const std::vector<uint8_t>& payload)
 {
+    if (BeginPanelFirmware(payload))
+        return;
     const TReplyFault fault = NextReplyFault();
     bool valid = payload.size() == 12 && window_.Valid;
     if (valid) {
@@ -153,6 +155,10 @@ void TSimDevice::ReplyWriteDescriptor(const std::vector<uint8_t>& payload)
 
 void TSimDevice::ReplyWritePacket(const std::vector<uint8_t>& payload)
 {
+    if (firmware_.Target == TFirmwareTarget::Panel) {
+        ReplyPanelFirmwarePacket(payload);
+        return;
+    }
     const TReplyFault fault = NextReplyFault();
     const bool valid = payload.size() == 2 + kPacketData && window_.Valid;
     const uint16_t k = valid ? Le16(payload.data()) : 0;
@@ -306,6 +312,8 @@ void TSimDevice::HandleClassic(const uint8_t* frame)
         rawPageCount_ = receiver ? p1 : 1u;
         rawKind_ = receiver ? TRawKind::ReceiverStreamWrite : TRawKind::ClassicPageWrite;
         rawExpected_ = 2 + static_cast<size_t>(rawPageCount_) * kPage + 2;
+    } else if (command != 0xA0 && command != 0xAA) {
+        BeginClassicFirmware(frame); // a firmware start frame carries the image's kind
     }
     // 0xA0 without the identify parameter releases the device; nothing is answered.
 }
@@ -397,8 +405,17 @@ void TSimDevice::HandleShort(uint8_t group, uint8_t command, uint8_t parameter)
         rawCrcSeed_ = TCrc8Maxim::Compute(header, 4);
         return;
     }
+    if (group == 0x1A && command == 0x0A && firmware_.Target == TFirmwareTarget::WordBank) {
+        WordBankEnd(parameter);
+        return;
+    }
     const TReplyFault fault = NextReplyFault();
     switch (command) {
+    case 0x39: // word-bank start (voice module)
+        firmware_ = TFirmwareReceipt{};
+        firmware_.Target = TFirmwareTarget::WordBank;
+        ReplyShort(group, command, group == 0x1A ? 0 : kRefusedStatus, module.DeviceCode, fault);
+        break;
     case 0x09:
     case 0x19:
         ReplyShort(group, command, 0, module.DeviceCode, fault);

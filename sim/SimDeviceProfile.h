@@ -19,6 +19,7 @@ struct TSimModuleProfile {
     uint8_t Major = 0; // for the voice module: the word bank's version
     uint8_t Minor = 0;
     uint8_t Build = 0;
+    uint8_t FirmwareVersion = 10; // the module's own firmware, major * 10 + minor
 };
 
 // Settings of the radio operations the simulated panel performs.
@@ -65,6 +66,7 @@ struct TSimDeviceProfile {
     TSimModuleProfile ReceiverModule{true, 18, 1, 0, 0};
     TSimModuleProfile VoiceModule{true, 26, 2, 1, 7};
     uint32_t ReceiverModuleMemorySize = 2048;
+    uint32_t WordBankCapacity = 8u * 1024u * 1024u;
     TSimRadioSettings Radio;
     TSimEventLogSettings EventLog;
     std::optional<TSimEventLogMemory> EventLogMemory;

@@ -7,9 +7,7 @@ TSimDeviceProfile Extended(const std::string& type, char line, uint8_t major, ui
     profile.DeviceType = type;
     profile.Family = TSimFamily::ExtendedPanel;
     profile.Descriptor = {305, static_cast<uint16_t>('e' | (line << 8)), major, minor, build};
-    // 48-partition firmware (1.8+ and 3.12+) has the larger memory.
-    const bool partitions48 = (major == 1 && minor > 7) || (major == 3 && minor > 11);
-    profile.MemorySize = partitions48 ? TSimProfiles::kExtendedPanel48Memory : TSimProfiles::kExtendedPanelMemory;
+    profile.MemorySize = TSimProfiles::ExtendedMemorySize(profile.Descriptor);
     return profile;
 }
 
@@ -60,6 +58,12 @@ std::vector<TSimDeviceProfile> AllProfiles()
     };
 }
 } // namespace
+
+uint32_t TSimProfiles::ExtendedMemorySize(const TDeviceDescriptor& d)
+{
+    const bool partitions48 = (d.Major == 1 && d.Minor > 7) || (d.Major == 3 && d.Minor > 11);
+    return partitions48 ? kExtendedPanel48Memory : kExtendedPanelMemory;
+}
 
 std::optional<TSimDeviceProfile> TSimProfiles::ForDeviceType(const std::string& deviceType)
 {

@@ -15,6 +15,9 @@ public:
 
     static std::optional<TSimDeviceProfile> ForDeviceType(const std::string& deviceType);
     static std::vector<std::string> DeviceTypes();
+    // The configuration memory of an extended panel's firmware: 48-partition firmware
+    // (1.8 and later, 3.12 and later) has the larger one.
+    static uint32_t ExtendedMemorySize(const TDeviceDescriptor& descriptor);
     // The descriptor the host's identification reports for the device: an extended
     // panel's own, or the one derived from the classic identify reply (code and
     // major * 10 + minor), which names the definition of its memory.
