@@ -101,3 +101,22 @@ TEST_F(FirmwareFiles, ListingMatchesPatternsWithoutRegardToCase)
     EXPECT_TRUE(TFirmwareFile::NameMatches("370_1_2.bin", "370*.*"));
     EXPECT_FALSE(TFirmwareFile::NameMatches("3701_2.bin", "370?.tsk"));
 }
+
+TEST_F(FirmwareFiles, ClassicVersionsAcrossPanelLinesAndPanelCodesAcrossFamilies)
+{
+    const auto v50 = Write("305_d_50.tsk", {0x55, 0x55, 241, 50, 0, 0, 0});
+    const auto v10 = Write("305_d_10.tsk", {0x55, 0x55, 241, 10, 0, 0, 0});
+    const auto for305 = Extended("305_e.tsk", 305, 1);
+    const auto for307 = Extended("307_e.tsk", 307, 1);
+    TFirmwareFile::TConnectedDevice panel307 = Panel(1);
+    panel307.Descriptor.DeviceCode = 307;
+    TFirmwareFile::TConnectedDevice classic307 = Panel(1, false);
+    classic307.Descriptor.DeviceCode = 307;
+    EXPECT_TRUE(TFirmwareFile::IsCompatible(Panel(3, false), v50));
+    EXPECT_FALSE(TFirmwareFile::IsCompatible(Panel(3, false), v10));
+    EXPECT_TRUE(TFirmwareFile::IsCompatible(Panel(1), for307));
+    EXPECT_TRUE(TFirmwareFile::IsCompatible(panel307, for305));
+    EXPECT_FALSE(TFirmwareFile::IsCompatible(Panel(1, false), for307));
+    EXPECT_FALSE(TFirmwareFile::IsCompatible(classic307, for305));
+    EXPECT_FALSE(TFirmwareFile::IsCompatible(Panel(1), Write("empty.tsk", {}))) << "an empty file fits nothing";
+}
