@@ -86,14 +86,15 @@ int TDeviceSession::MakeConnection()
     return CliExit::kOk;
 }
 
-int TDeviceSession::Connect(int32_t defaultLinkType)
+int TDeviceSession::Connect(int32_t defaultLinkType, uint8_t defaultSubMode)
 {
     int32_t linkType = defaultLinkType;
     if (auto link = context_.Args.Option("--link"); link && !ParseLinkType(*link, linkType))
         return Usage("unknown link type \"" + *link + "\" (0-4, firmware, module, config, short, radio)");
-    unsigned long long subMode = 0;
+    unsigned long long subMode = defaultSubMode;
     if (linkType == SarvoLink::kModule &&
-        !TCliArguments::ParseUnsigned(context_.Args.Option("--sub-mode").value_or("0"), 2, subMode))
+        !TCliArguments::ParseUnsigned(context_.Args.Option("--sub-mode").value_or(std::to_string(defaultSubMode)), 2,
+                                      subMode))
         return Usage("--sub-mode is 0 (receiver module), 1 (word bank) or 2 (voice module)");
     if (const int status = MakeConnection(); status != CliExit::kOk)
         return status;

@@ -17,7 +17,8 @@ public:
 
     // Opens the port and connects; returns a CliExit code (kOk when connected). Errors
     // are written to the context's error stream.
-    int Connect(int32_t defaultLinkType);
+    // `defaultSubMode` is the module sub-mode when --sub-mode is not given.
+    int Connect(int32_t defaultLinkType, uint8_t defaultSubMode = 0);
     // Only opens the port, for exchanges of their own (the event-log reading state).
     int OpenPort();
     TPort* Port() { return connection_ ? &connection_->Port() : nullptr; }

@@ -14,6 +14,7 @@ void PrintUsage(std::ostream& out)
            "       --sim-memory FILE seeds the in-process simulator with a memory image\n"
            "links: --link 0-4 or firmware, module, config, short, radio\n"
            "output: --format json for identify, config show, config diff and radio tables\n"
+           "firmware: files in --dir D (default: base beside the program); write asks unless --yes\n"
            "--version prints the version\n"
            "exit codes: 0 success, 1 device or protocol error, 2 usage\n";
 }

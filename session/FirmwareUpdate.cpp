@@ -71,7 +71,8 @@ std::string TFirmwareUpdate::Describe(const TFirmwareImage& image)
     std::string text = TFirmwareFile::KindName(image.Kind());
     if (const std::string version = VersionText(image); !version.empty())
         text += " " + version;
-    return text + " for " + TargetName(image.Head());
+    const std::string target = TargetName(image.Head());
+    return target == text ? text : text + " for " + target;
 }
 
 std::string TFirmwareUpdate::Refusal(const TDeviceConnection& connection, const TFirmwareImage& image)

@@ -52,3 +52,19 @@ std::vector<uint8_t> TSimFirmwareBuilder::WordBank(uint8_t major, uint8_t minor,
         bank[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
     return bank;
 }
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> TSimFirmwareBuilder::Samples()
+{
+    const uint16_t m = 'e' | ('M' << 8);
+    const uint16_t d = 'e' | ('D' << 8);
+    return {
+        {"305_e_1_9_5.tsk", Extended({305, m, 1, 9, 5}, 3000)},
+        {"305_e_3_13_4.tsk", Extended({305, d, 3, 13, 4}, 3000)},
+        {"305_e_5_6_1.tsk", Extended({305, d, 5, 6, 1}, 3000)},
+        {"305_m_1_7.tsk", Classic(11, 17, 16)},
+        {"305_d_5_2.tsk", Classic(241, 52, 16)},
+        {"qvm-rpu_10_5.tsk", Classic(18, 105, 16)},
+        {"370_2_4.tsk", Classic(26, 24, 16)},
+        {"370_3_1.bin", WordBank(3, 1, 0, 3000)},
+    };
+}

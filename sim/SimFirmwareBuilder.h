@@ -2,6 +2,8 @@
 #include "link/DeviceDescriptor.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Firmware files the simulated devices accept, for tests and trials: a start record, a
@@ -15,6 +17,10 @@ public:
     // version: major * 10 + minor.
     static std::vector<uint8_t> Classic(uint8_t kind, uint8_t version, uint16_t chunks);
     static std::vector<uint8_t> WordBank(uint8_t major, uint8_t minor, uint8_t build, uint32_t soundBytes);
+
+    // One sample file per kind and simulated device, named as the firmware folder names
+    // them ("305_e_3_13_3.tsk", "qvm-rpu_10_5.tsk", "370_3_1.bin").
+    static std::vector<std::pair<std::string, std::vector<uint8_t>>> Samples();
 
     // Appends the checksum the simulated devices verify.
     static void Seal(std::vector<uint8_t>& image);

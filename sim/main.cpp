@@ -1,6 +1,7 @@
 // kelmo-sim: serves one simulated device of the family over an AF_UNIX socket, so any
 // program can reach it with --port unix:<socket path>.
 #include "sim/SimMemoryBuilder.h"
+#include "sim/SimFirmwareBuilder.h"
 #include "sim/SimProfiles.h"
 #include "sim/SimSocketServer.h"
 
@@ -33,6 +34,7 @@ int Usage()
                  "                 [--unplug-after N]\n"
                  "                 [--eventlog-protocol new|old] [--eventlog-family 1|2|3|5]\n"
                  "                 [--event-count N] [--ring-pointer N]\n"
+                 "       kelmo-sim --make-firmware <folder>   (sample firmware files the simulator accepts)\n"
                  "device types:";
     for (const std::string& type : TSimProfiles::DeviceTypes())
         std::cerr << ' ' << type;
@@ -91,6 +93,22 @@ std::optional<std::vector<uint8_t>> StartMemory(const TSimDeviceProfile& profile
     return memory;
 }
 
+int MakeFirmware(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const auto& [name, bytes] : TSimFirmwareBuilder::Samples()) {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::cerr << "kelmo-sim: cannot write " << (folder / name).string() << '\n';
+            return 1;
+        }
+        std::cout << (folder / name).string() << '\n';
+    }
+    return 0;
+}
+
 bool ParseNumber(const std::string& text, uint32_t& value)
 {
     char* end = nullptr;
@@ -104,7 +122,7 @@ bool ParseNumber(const std::string& text, uint32_t& value)
 
 int main(int argc, char** argv)
 {
-    std::string type, socketPath, memoryFile, configFile, dataDir;
+    std::string type, socketPath, memoryFile, configFile, dataDir, firmwareFolder;
     TSimFaultPlan fault;
     uint32_t polls = 0, status = 1;
     std::string eventLogProtocol;
@@ -125,6 +143,8 @@ int main(int argc, char** argv)
             dataDir = value;
         } else if (option == "--socket") {
             socketPath = value;
+        } else if (option == "--make-firmware") {
+            firmwareFolder = value;
         } else if (option == "--memory") {
             memoryFile = value;
         } else if (option == "--radio-polls" && ParseNumber(value, number)) {
@@ -153,6 +173,8 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
+    if (!firmwareFolder.empty())
+        return MakeFirmware(firmwareFolder);
     auto profile = TSimProfiles::ForDeviceType(type);
     if (!profile || socketPath.empty())
         return Usage();

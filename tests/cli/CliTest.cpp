@@ -377,3 +377,97 @@ TEST_F(KelmoCli, SimulatorProcessServesTheEventLogOfEveryProtocol)
     EXPECT_NE(run.Out.find("family: 1\nevents: 250\nring pointer: 250\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("oldest: #1 "), std::string::npos) << run.Out;
 }
+
+// Firmware through a kelmo-sim process, which keeps its device across connections: the
+// sample files come from the simulator's own generator.
+class KelmoFirmware : public KelmoCli {
+protected:
+    void SetUp() override
+    {
+        KelmoCli::SetUp();
+        const std::string make = kBin + "/kelmo-sim --make-firmware " + (dir / "base").string() + " >/dev/null";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+    }
+    std::string File(const char* name) const { return (dir / "base" / name).string(); }
+};
+
+TEST_F(KelmoFirmware, WriteWithYesAndTheNextIdentifyShowsTheNewVersion)
+{
+    struct Case { const char* type; const char* file; const char* before; const char* after; };
+    const Case cases[] = {
+        {"QVM-D-e", "305_e_3_13_4.tsk", "firmware: ev3.11.4", "firmware: ev3.13.4"},
+        {"QVM-D-d", "305_d_5_2.tsk", "firmware: dv3.5", "firmware: dv5.2"},
+        {"QVM-RPU", "qvm-rpu_10_5.tsk", "firmware: dv10.2", "firmware: dv10.5"},
+    };
+    for (const Case& c : cases) {
+        const fs::path socket = dir / (std::string(c.type) + ".sock");
+        TSimProcess sim(c.type, socket);
+        ASSERT_TRUE(sim.Running());
+        const std::string port = " --port unix:" + socket.string();
+        std::string err;
+        EXPECT_NE(Kelmo("identify" + port).Out.find(c.before), std::string::npos) << c.type;
+        const TRun write = Kelmo("firmware write " + File(c.file) + " --yes" + port, &err);
+        ASSERT_EQ(write.Status, 0) << c.type << ": " << err;
+        EXPECT_NE(write.Out.find("firmware written"), std::string::npos) << write.Out;
+        const TRun after = Kelmo("identify" + port, &err);
+        EXPECT_NE(after.Out.find(c.after), std::string::npos) << c.type << ": " << after.Out << err;
+    }
+}
+
+TEST_F(KelmoFirmware, WordBankGoesToTheVoiceModuleByItsKind)
+{
+    const fs::path socket = dir / "bank.sock";
+    TSimProcess sim("QVM-D-e-13", socket);
+    ASSERT_TRUE(sim.Running());
+    const std::string port = " --port unix:" + socket.string();
+    std::string err;
+    ASSERT_EQ(Kelmo("firmware write " + File("370_3_1.bin") + " --yes" + port, &err).Status, 0) << err;
+    const TRun after = Kelmo("identify --link module --sub-mode 1" + port, &err);
+    EXPECT_NE(after.Out.find("word bank version: 3.1.0"), std::string::npos) << after.Out << err;
+}
+
+TEST_F(KelmoFirmware, WithoutYesAnUnansweredQuestionWritesNothing)
+{
+    const fs::path socket = dir / "ask.sock";
+    TSimProcess sim("QVM-D-e", socket);
+    ASSERT_TRUE(sim.Running());
+    const std::string port = " --port unix:" + socket.string();
+    std::string err;
+    const TRun run = Kelmo("firmware write " + File("305_e_3_13_4.tsk") + port + " </dev/null", &err);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(err.find("nothing written"), std::string::npos) << err;
+    EXPECT_NE(Kelmo("identify" + port).Out.find("firmware: ev3.11.4"), std::string::npos);
+}
+
+TEST_F(KelmoFirmware, ListCheckAndRefusals)
+{
+    std::string err;
+    const TRun list = Kelmo("firmware list --dir " + (dir / "base").string() + " --port sim:QVM-D-e", &err);
+    ASSERT_EQ(list.Status, 0) << err;
+    EXPECT_NE(list.Out.find("connected: QVM-D-e ev3.11.4"), std::string::npos) << list.Out;
+    EXPECT_NE(list.Out.find("305_e_3_13_4.tsk            extended image  QVM-D-e-13    ev3.13.4"), std::string::npos)
+        << list.Out;
+    for (const char* line : {"305_e_3_13_4.tsk", "305_e_5_6_1.tsk"}) {
+        const size_t at = list.Out.find(line);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(list.Out.substr(list.Out.find('\n', at) - 3, 3), "yes") << line;
+    }
+    EXPECT_NE(list.Out.find("no\n"), std::string::npos) << "classic images do not fit an extended panel";
+
+    const TRun check = Kelmo("firmware check " + File("370_3_1.bin"), &err);
+    EXPECT_EQ(check.Status, 0) << err;
+    EXPECT_NE(check.Out.find("12 x 256 bytes (word bank pages, last one padded with 40 zero bytes)"), std::string::npos)
+        << check.Out;
+
+    std::vector<uint8_t> cut = ReadFile(File("370_3_1.bin"));
+    cut.resize(cut.size() - 100);
+    WriteFile(dir / "cut.bin", cut);
+    EXPECT_EQ(Kelmo("firmware check " + (dir / "cut.bin").string(), &err).Status, 1);
+    EXPECT_NE(err.find("truncated word bank"), std::string::npos) << err;
+
+    const TRun foreign = Kelmo("firmware write " + File("305_m_1_7.tsk") + " --yes --port sim:QVM-D-e", &err);
+    EXPECT_EQ(foreign.Status, 1);
+    EXPECT_NE(err.find("does not fit QVM-D-e ev3.11.4"), std::string::npos) << err;
+    EXPECT_EQ(Kelmo("firmware list --dir " + (dir / "absent").string(), &err).Status, 1);
+    EXPECT_EQ(Kelmo("config show x --yes", &err).Status, 2) << "--yes belongs to firmware write only";
+}
