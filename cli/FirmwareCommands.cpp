@@ -234,7 +234,9 @@ const TCliCommandRegistrar kCheck({{"firmware", "check"},
                                    1});
 const TCliCommandRegistrar kWrite({{"firmware", "write"},
                                    "firmware write FILE [--yes] [--port P] [--link L] [--sub-mode 0|1|2]",
-                                   "write a firmware file to the connected device (asks first unless --yes)",
+                                   "write a firmware file to the connected device (asks first unless --yes); word banks "
+                                   "and voice-module images take the module link by themselves, the receiver module "
+                                   "needs --link module --sub-mode 0",
                                    RunFirmwareWrite,
                                    1},
                                   {"--yes"});

@@ -86,12 +86,15 @@ bool TSarvoDevice::AcceptModuleReply(bool commandByte)
 
 bool TSarvoDevice::PollModuleReply(int attempts, uint32_t waitMs, bool commandByte)
 {
+    bool refused = false;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Wait(waitMs);
         if (AcceptModuleReply(commandByte))
             return true;
+        refused = refused || lastError_ == SarvoError::kRefused;
     }
-    return false; // LastError tells a refusal from silence
+    // A refusal among the answers says more than the silence after it.
+    return Fail(refused ? SarvoError::kRefused : SarvoError::kNoReply);
 }
 
 bool TSarvoDevice::SendModuleBlock(uint8_t group, uint8_t sequence, const uint8_t* data)

@@ -207,6 +207,8 @@ TEST(FirmwareWrite, InterruptedTransfersFailWithoutHanging)
          SarvoError::kNoReply},
         {"word bank, size refused", "QVM-D-e", SarvoLink::kModule, 1, bank, {TSimFaultKind::RefuseStatus, 2, 1},
          SarvoError::kRefused},
+        {"word bank, start refused", "QVM-D-e", SarvoLink::kModule, 1, bank, {TSimFaultKind::RefuseStatus, 1, 1},
+         SarvoError::kRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
