@@ -7,11 +7,14 @@
 #include "link/FirmwareImage.h"
 #include "link/FirmwarePlan.h"
 #include "link/LinkType.h"
+#include "messages/Mui.h"
+#include "session/FirmwareConfigurationStep.h"
 #include "session/FirmwareUpdate.h"
 
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -180,15 +183,38 @@ int RunFirmwareCheck(TCliContext& context)
 
 // --- write -----------------------------------------------------------------------
 
-bool Confirmed(TCliContext& context)
+// Asks on the terminal; with --yes the answer is `unattended` and nothing is asked.
+bool Ask(TCliContext& context, const std::string& question, bool unattended)
 {
     if (context.Args.Flag("--yes"))
-        return true;
-    context.Err << "Write the firmware? The device restarts into it. [y/N] " << std::flush;
+        return unattended;
+    context.Err << question << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer))
         return false;
     return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+// After a panel's update: the registrations are carried into the new firmware's layout,
+// and its factory configuration is written when asked for (--factory-config).
+int ConfigureAfterUpdate(TCliContext& context, TDeviceSession& session, const TDeviceDescriptor& before,
+                         const TFirmwareImage& image, const std::optional<bool>& boardError)
+{
+    TFirmwareConfigurationAnswers answers;
+    answers.BoardError = boardError;
+    answers.PanelLanguage = static_cast<uint8_t>(Mui::PanelLanguageCode());
+    answers.WriteConfiguration =
+        Ask(context, "The firmware has been written. Write the factory settings of the new firmware to the device?",
+            context.Args.Flag("--factory-config"));
+    const SarvoMap::TMapCatalogue catalogue(CliDataFolder(context.Args));
+    const TSessionResult result =
+        TFirmwareConfigurationStep::Run(session.Connection(), catalogue, before, image.DescriptorBytes(), answers);
+    session.Connection().Disconnect();
+    if (!result.Ok)
+        return Fail(context, "the firmware was written, but " + result.Cause);
+    if (answers.WriteConfiguration || boardError)
+        context.Out << "configuration for the new firmware written\n";
+    return CliExit::kOk;
 }
 
 int RunFirmwareWrite(TCliContext& context)
@@ -212,14 +238,21 @@ int RunFirmwareWrite(TCliContext& context)
         return Fail(context, "firmware write refused: " + refusal);
     if (TFirmwareFile::IsOtherVersion(TFirmwareUpdate::ConnectedDevice(session.Connection()), image->Head()))
         context.Out << "note: the file is for another major version of this device\n";
-    if (!Confirmed(context))
+    const TDeviceDescriptor before = session.Connection().Descriptor();
+    const bool configure = session.Device().LinkType() == SarvoLink::kPanelFirmware &&
+                           TFirmwareConfigurationStep::Applies(before);
+    std::optional<bool> boardError;
+    if (configure && TFirmwareConfigurationStep::BoardErrorQuestionApplies(before, image->Descriptor()))
+        boardError = Ask(context, "This firmware checks the board for errors. Enable the board check?",
+                         context.Args.Flag("--board-check"));
+    if (!Ask(context, "Write the firmware? The device restarts into it.", true))
         return Fail(context, "nothing written");
     const TFirmwarePlan plan = session.Device().FirmwarePlanFor(image->Size());
     if (const int status = session.Report(TFirmwareUpdate::Write(session.Connection(), *image)); status != CliExit::kOk)
         return status;
     context.Out << "firmware written (" << plan.Packets << " x " << plan.PacketSize
                 << " bytes); the device restarts into it\n";
-    return CliExit::kOk;
+    return configure ? ConfigureAfterUpdate(context, session, before, *image, boardError) : CliExit::kOk;
 }
 
 const TCliCommandRegistrar kList({{"firmware", "list"},
@@ -233,11 +266,13 @@ const TCliCommandRegistrar kCheck({{"firmware", "check"},
                                    RunFirmwareCheck,
                                    1});
 const TCliCommandRegistrar kWrite({{"firmware", "write"},
-                                   "firmware write FILE [--yes] [--port P] [--link L] [--sub-mode 0|1|2]",
+                                   "firmware write FILE [--yes [--factory-config] [--board-check]] [--port P] "
+                                   "[--link L] [--sub-mode 0|1|2]",
                                    "write a firmware file to the connected device (asks first unless --yes); word banks "
                                    "and voice-module images take the module link by themselves, the receiver module "
-                                   "needs --link module --sub-mode 0",
+                                   "needs --link module --sub-mode 0; a panel is then configured for the new firmware "
+                                   "(with --yes the factory configuration only with --factory-config)",
                                    RunFirmwareWrite,
                                    1},
-                                  {"--yes"});
+                                  {"--yes", "--factory-config", "--board-check"});
 } // namespace

@@ -471,3 +471,26 @@ TEST_F(KelmoFirmware, ListCheckAndRefusals)
     EXPECT_EQ(Kelmo("firmware list --dir " + (dir / "absent").string(), &err).Status, 1);
     EXPECT_EQ(Kelmo("config show x --yes", &err).Status, 2) << "--yes belongs to firmware write only";
 }
+
+TEST_F(KelmoFirmware, PanelUpdateWithFactoryConfigLeavesAConfigurationOfTheNewFirmware)
+{
+    const fs::path socket = dir / "configure.sock";
+    TSimProcess sim("QVM-M-e", socket);
+    ASSERT_TRUE(sim.Running());
+    const std::string port = " --port unix:" + socket.string();
+    std::string err;
+    const TRun write = Kelmo("firmware write " + File("305_e_1_9_5.tsk") + " --yes --factory-config" + port, &err);
+    ASSERT_EQ(write.Status, 0) << err;
+    EXPECT_NE(write.Out.find("configuration for the new firmware written"), std::string::npos) << write.Out;
+    const TRun read = Kelmo("config read -o " + (dir / "after.rcfg").string() + port, &err);
+    ASSERT_EQ(read.Status, 0) << err;
+    EXPECT_NE(read.Out.find("305_e_1_9_4.xml"), std::string::npos) << read.Out;
+    TConfigSession session(fs::path(kBin) / "drv_base");
+    TSessionResult result;
+    const auto map = session.LoadFile(dir / "after.rcfg", SarvoMap::TConfigFileFormat::Binary, result);
+    ASSERT_TRUE(map) << result.Cause;
+    const auto descriptor = (*map)["descriptor"].CurrentValue();
+    EXPECT_EQ(descriptor[4], 1);
+    EXPECT_EQ(descriptor[5], 9);
+    EXPECT_EQ(descriptor[6], 5) << "the descriptor block holds the file's descriptor";
+}
