@@ -89,8 +89,10 @@ bool TSarvoDevice::PollModuleReply(int attempts, uint32_t waitMs, bool commandBy
     bool refused = false;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Wait(waitMs);
-        if (AcceptModuleReply(commandByte))
+        if (AcceptModuleReply(commandByte)) {
+            lastError_ = SarvoError::kNone; // an earlier silent attempt does not count
             return true;
+        }
         refused = refused || lastError_ == SarvoError::kRefused;
     }
     // A refusal among the answers says more than the silence after it.
