@@ -132,7 +132,7 @@ TSessionResult TConfigSession::Read(TDeviceConnection& connection)
         return TSessionResult::Refusal("the definition " + DefinitionName(*fresh) + " marks no block readable",
                                        kReadFailedMessage);
     TDeviceConnection::TExchange exchange(connection);
-    if (!image.ReadFromDevice(connection.Device()))
+    if (!image.ReadFromDevice(connection.Device(), exactRanges_))
         return connection.DeviceFailure("reading the settings failed", kReadFailedMessage);
     if (!fresh->LoadFromImage(image))
         return TSessionResult::Failure("the device's memory does not fit the definition " + DefinitionName(*fresh),
