@@ -40,9 +40,16 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A block's Address, Size and TableNum: nearly always a few plain digits, which are
+// read here at once; anything else takes the general way.
 std::int32_t IntegerOrDefault(const pugi::xml_node& item) {
+  const char* text = item.child_value();
+  std::int32_t digits = 0;
+  int count = 0;
+  for (; count < 9 && text[count] >= '0' && text[count] <= '9'; ++count) digits = digits * 10 + (text[count] - '0');
+  if (count > 0 && text[count] == '\0') return digits;
   std::int64_t value = 0;
-  if (!ParseInteger(item.child_value(), value)) return 0;
+  if (!ParseInteger(text, value)) return 0;
   if (value < INT32_MIN || value > INT32_MAX) return 0;
   return static_cast<std::int32_t>(value);
 }
