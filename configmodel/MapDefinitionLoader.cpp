@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <iterator>
 #include <pugixml.hpp>
 #include <span>
@@ -83,6 +82,15 @@ void ReadBinary(std::string_view text, std::span<std::uint8_t> buffer) {
   }
 }
 
+// Exact comparison of short names, inline: a definition compares several per block.
+constexpr bool SameName(const char* text, const char* wanted) {
+  while (*wanted != '\0' && *text == *wanted) {
+    ++text;
+    ++wanted;
+  }
+  return *text == *wanted;
+}
+
 // The items of one block element, gathered in one walk over its attributes and
 // children: a definition has hundreds of blocks, and a look-up by name per item
 // would walk the same children again and again. As with a look-up by name, the
@@ -120,15 +128,22 @@ struct TBlockItems {
  private:
   template <class Item>
   static void Take(Item& slot, const Item& item, const char* name, const char* wanted) {
-    if (!slot && std::strcmp(name, wanted) == 0) slot = item;
+    if (!slot && SameName(name, wanted)) slot = item;
   }
 };
+
+// The FactoryValue element's "type" attribute, its only one as a rule.
+const char* TypeOf(const pugi::xml_node& value) {
+  for (pugi::xml_attribute a = value.first_attribute(); a; a = a.next_attribute())
+    if (SameName(a.name(), "type")) return a.value();
+  return "";
+}
 
 // Fills `buffer` (already zero, `Size` bytes) from the FactoryValue element.
 void ReadFactoryValue(const pugi::xml_node& value, std::span<std::uint8_t> buffer, const std::string& source,
                       const std::string& name) {
   if (!value) throw TMapDefinitionError(BlockContext(source, name) + "the FactoryValue element is missing");
-  const std::string_view type = value.attribute("type").value();
+  const std::string_view type = TypeOf(value);
   if (type == "binary") {
     ReadBinary(Trim(value.child_value()), buffer);
     return;
