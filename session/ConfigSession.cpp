@@ -2,6 +2,7 @@
 
 #include "configmodel/ConfigurationCopier.h"
 #include "configmodel/ConfigurationFile.h"
+#include "configmodel/DeviceGeneration.h"
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "configmodel/TransmitterKeyUnbinder.h"
@@ -91,6 +92,10 @@ bool TConfigSession::FitsDevice(const TDeviceConnection& connection) const
 {
     TSarvoDescriptor current;
     if (!map_ || !SarvoMap::GetDescriptor(*map_, current))
+        return false;
+    // Whatever the catalogue says, a layout of another generation or larger than the
+    // device's memory is never written to it.
+    if (!SarvoMap::MapFitsDevice(*map_, connection.Descriptor()))
         return false;
     const TSarvoDescriptor device = SarvoMap::FromIdentification(connection.Descriptor());
     if (catalogue_.IsCompatibleMap(device, current))

@@ -20,8 +20,8 @@
 #include "configmodel/SarvoMemoryMap.h"
 #include "link/SarvoDevice.h"
 #include "link/SystemClock.h"
+#include "ports/SimPort.h"
 #include "sim/SimMemoryBuilder.h"
-#include "sim/SimPort.h"
 #include "sim/SimProfiles.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "configmodel/SarvoMemoryMap.h"
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
+#include "ports/SimPort.h"
 #include "sim/SimMemoryBuilder.h"
-#include "sim/SimPort.h"
 #include "sim/SimProfiles.h"
 
 using namespace SarvoMap;
