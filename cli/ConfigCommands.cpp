@@ -61,6 +61,7 @@ int RunConfigRead(TCliContext& context)
     if (!output || output->empty())
         return Fail(context, "-o FILE names the configuration file", CliExit::kUsage);
     TConfigSession session(CliDataFolder(context.Args));
+    session.SetExactRanges(context.Args.Flag("--exact-ranges"));
     TDeviceSession device(context);
     if (const int status = ConnectAndRead(device, session); status != CliExit::kOk)
         return status;
@@ -252,9 +253,11 @@ int Guarded(TCliContext& context, int (*run)(TCliContext&))
     }
 }
 
-const TCliCommandRegistrar kRead({{"config", "read"}, "config read -o FILE [--port P] [--data-dir D]",
-                                  "read the device's settings into a configuration file (.rcfg, .tcfg, .xcfg)",
-                                  [](TCliContext& c) { return Guarded(c, RunConfigRead); }});
+const TCliCommandRegistrar kRead({{"config", "read"}, "config read -o FILE [--exact-ranges] [--port P] [--data-dir D]",
+                                  "read the device's settings into a configuration file (.rcfg, .tcfg, .xcfg); "
+                                  "--exact-ranges reads range by range instead of in windows",
+                                  [](TCliContext& c) { return Guarded(c, RunConfigRead); }},
+                                 {"--exact-ranges"});
 const TCliCommandRegistrar kWrite({{"config", "write"}, "config write -i FILE [--port P] [--data-dir D]",
                                    "write a configuration file to the device, converting it when needed",
                                    [](TCliContext& c) { return Guarded(c, RunConfigWrite); }});

@@ -2,22 +2,24 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace SarvoMap {
 
-void TConfigBlockBase::Init(const std::string& name, const std::string& className, std::int32_t address,
-                            std::int32_t size, std::span<const std::uint8_t> factory) {
+void TConfigBlockBase::Init(std::string name, std::string className, std::int32_t address, std::int32_t size,
+                            std::span<const std::uint8_t> factory) {
   if (size < 0 || static_cast<std::size_t>(size) > RecordSize())
     throw std::length_error("Block \"" + name + "\": size " + std::to_string(size) +
                             " does not fit its class " + className + " (" + std::to_string(RecordSize()) +
                             " bytes)");
   Modified = false;
-  Name_ = name;
-  ClassName_ = className;
+  Name_ = std::move(name);
+  ClassName_ = std::move(className);
   Address_ = address;
   Size_ = size;
-  FactoryValue_.assign(static_cast<std::size_t>(size), 0);
-  std::copy_n(factory.begin(), std::min(factory.size(), FactoryValue_.size()), FactoryValue_.begin());
+  const std::size_t given = std::min(factory.size(), static_cast<std::size_t>(size));
+  FactoryValue_.assign(factory.begin(), factory.begin() + static_cast<std::ptrdiff_t>(given));
+  FactoryValue_.resize(static_cast<std::size_t>(size), 0);
   std::copy(FactoryValue_.begin(), FactoryValue_.end(), ValueBytes().begin());
 }
 

@@ -28,8 +28,8 @@ class TConfigBlockBase {
   // Sets up the block; both the factory value and the current value become the
   // first `size` bytes of `factory` (missing bytes are zero). Throws when `size`
   // exceeds the record size of the block's class.
-  virtual void Init(const std::string& name, const std::string& className, std::int32_t address,
-                    std::int32_t size, std::span<const std::uint8_t> factory);
+  virtual void Init(std::string name, std::string className, std::int32_t address, std::int32_t size,
+                    std::span<const std::uint8_t> factory);
   // Restores the factory value when the block has the factory-reset bit.
   virtual void ResetToFactory();
   // Copies `Size()` bytes from `source` into the current value; `source` must hold them.

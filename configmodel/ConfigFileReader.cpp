@@ -101,12 +101,15 @@ TSarvoMemoryMapImage TConfigFileReader::ParseText(std::span<const std::uint8_t> 
   const auto values = DecimalLines(bytes);
   TSarvoMemoryMapImage image;
   if (values.size() >= 3 && (values[2] == 1 || values[2] == 3)) {
+    // System 1 and 3 panels of 16 partitions. Older files of theirs stop at address
+    // 2732; a file that goes on (every file this program writes holds one line per
+    // memory byte) carries its settings above that address as well, and they count.
     if (values.size() < kTextFullLines)
       throw TConfigFileError("The file holds " + std::to_string(values.size()) + " lines, " +
                              std::to_string(kTextFullLines) + " expected");
-    image.SetLength(kTextFullLength);
-    Place(image, values, 0, kTextFullLines);
-    image.SetCarriedLength(kTextFullLines);
+    image.SetLength(std::max(kTextFullLength, values.size()));
+    Place(image, values, 0, values.size());
+    image.SetCarriedLength(values.size());
   } else {
     image.SetLength(values.size());
     Place(image, values, 0, values.size());
@@ -147,8 +150,10 @@ TSarvoMemoryMapImage TConfigFileReader::ParseLegacy(std::span<const std::uint8_t
       image.SetLength(values.size());
     }
     Place(image, values, 0, values.size());
+    // The variant word as the panel's identification gives it: the model letter in
+    // the low byte, the classic family's 'd' in the high byte.
     const auto major = static_cast<std::uint8_t>(values[1] / 10);
-    SetDescriptor(d, TSarvoDescriptor::kPanelType, 0, major == 1 ? 'M' : 'D', major, values[1] % 10, 0);
+    SetDescriptor(d, TSarvoDescriptor::kPanelType, major == 1 ? 'M' : 'D', 'd', major, values[1] % 10, 0);
   }
   image.Header.HeaderSize = static_cast<std::uint32_t>(image.Length());
   return image;

@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "configmodel/ConfigFileError.h"
+#include "configmodel/ConfigFileReader.h"
 #include "configmodel/XmlConfigFormat.h"
 
 namespace SarvoMap {
@@ -20,7 +21,36 @@ std::string TConfigFileWriter::ComposeText(const TSarvoMemoryMapImage& image) {
     out += std::to_string(b);
     out += "\r\n";
   }
+  CheckTextReadsBack(image, out);
   return out;
+}
+
+// A text file has no header: a reader takes the device from memory addresses 10 to 18
+// (or from address 2) and the memory's extent from address 2. A memory that does not
+// hold its own descriptor there (radio receivers) would be saved into a file that
+// opens as another device or not at all; such a save fails instead.
+void TConfigFileWriter::CheckTextReadsBack(const TSarvoMemoryMapImage& image, const std::string& text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  TSarvoMemoryMapImage read;
+  try {
+    read = TConfigFileReader::ParseText(std::span(bytes, text.size()));
+  } catch (const TConfigFileError& e) {
+    throw TConfigFileError(std::string("The text format cannot carry this configuration (") + e.what() +
+                           "); save it in the binary format");
+  }
+  const auto& saved = image.Header.Descriptor;
+  const auto& reads = read.Header.Descriptor;
+  const bool sameDevice = reads.DeviceType() == saved.DeviceType() && reads.IsExtended() == saved.IsExtended() &&
+                          reads.Major() == saved.Major() && reads.Minor() == saved.Minor();
+  if (!sameDevice)
+    throw TConfigFileError("The text format cannot carry this configuration: the file would read as device type " +
+                           std::to_string(reads.DeviceType()) + " " + reads.VersionText() + " instead of " +
+                           std::to_string(saved.DeviceType()) + " " + saved.VersionText() +
+                           "; save it in the binary format");
+  if (read.CarriedLength() < image.Length())
+    throw TConfigFileError("The text format cannot carry this configuration: the file would read back only " +
+                           std::to_string(read.CarriedLength()) + " of its " + std::to_string(image.Length()) +
+                           " bytes; save it in the binary format");
 }
 
 std::string TConfigFileWriter::Compose(const TSarvoMemoryMapImage& image, TConfigFileFormat format,

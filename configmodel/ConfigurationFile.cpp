@@ -65,6 +65,10 @@ std::unique_ptr<TSarvoMemoryMap> TConfigurationFile::Open(const TMapCatalogue& c
             map->DefinitionPath().filename().string();
     return nullptr;
   }
+  // The fix-ups repair what older files could not carry. A file that carries the whole
+  // memory of its map (every file this program writes) gives back every byte it holds.
+  const bool wholeMemory = image.CarriedLength() >= map->MemSize();
+  if (wholeMemory) return map;
   try {
     TOpenedFileFixups::Apply(*map, format == TConfigFileFormat::Text);
   } catch (const TBlockNotFound& e) {

@@ -16,7 +16,9 @@ class TSarvoMemoryMap;
 class TConfigurationFile {
  public:
   // Null with `error` set when the file cannot be read, no definition fits its
-  // descriptor, or the file's version bytes disagree with that definition.
+  // descriptor, or the file's version bytes disagree with that definition. A file
+  // that carries the whole memory of its map gives back every byte it holds; the
+  // opening fix-ups apply only to older files that carry part of it.
   static std::unique_ptr<TSarvoMemoryMap> Open(const TMapCatalogue& catalogue, const std::filesystem::path& path,
                                                TConfigFileFormat format, std::string& error);
   // The format a file name's extension suggests: ".rcfg" binary, ".tcfg"/".cfg1"

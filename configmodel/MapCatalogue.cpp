@@ -1,7 +1,10 @@
 #include "configmodel/MapCatalogue.h"
 
 #include <pugixml.hpp>
+#include <tuple>
+#include <vector>
 
+#include "configmodel/DeviceGeneration.h"
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
 
@@ -36,6 +39,20 @@ pugi::xml_node FindMapEntry(const pugi::xml_node& family, const std::string& fil
   return {};
 }
 
+// The definition's own descriptor, as its factory value gives it.
+bool GetFactoryDescriptor(const TSarvoMemoryMap& map, TSarvoDescriptor& descriptor) {
+  const TConfigBlockBase* block = map.Find("descriptor");
+  if (!block) return false;
+  descriptor.Bytes.fill(0);
+  const auto& factory = block->FactoryValue();
+  std::copy_n(factory.begin(), std::min(factory.size(), descriptor.Bytes.size()), descriptor.Bytes.begin());
+  return true;
+}
+
+bool IsNewer(const TSarvoDescriptor& a, const TSarvoDescriptor& b) {
+  return std::make_tuple(a.Major(), a.Minor(), a.Build()) > std::make_tuple(b.Major(), b.Minor(), b.Build());
+}
+
 }  // namespace
 
 TMapCatalogue::TMapCatalogue(std::filesystem::path dataDirectory) : DataDirectory_(std::move(dataDirectory)) {}
@@ -58,29 +75,54 @@ std::unique_ptr<TSarvoMemoryMap> TMapCatalogue::OpenMapFile(const std::filesyste
 }
 
 std::filesystem::path TMapCatalogue::FindMapPath(const TSarvoDescriptor& descriptor) const {
+  return Choose(descriptor).Path;
+}
+
+std::unique_ptr<TSarvoMemoryMap> TMapCatalogue::FindMapFile(const TSarvoDescriptor& descriptor) const {
+  TChoice choice = Choose(descriptor);
+  if (choice.Map) return std::move(choice.Map);
+  return choice.Path.empty() ? nullptr : OpenMapFile(choice.Path);
+}
+
+TMapCatalogue::TChoice TMapCatalogue::Choose(const TSarvoDescriptor& descriptor) const {
   const std::string expected = MapFileName(descriptor);
   if (expected.empty()) return {};
   pugi::xml_document catalogue;
   if (!LoadCatalogue(DataDirectory_, catalogue)) return {};
   const int type = descriptor.DeviceType();
-  std::string chosen;
+  TChoice chosen;
   for (const pugi::xml_node& family : catalogue.document_element().children()) {
     if (family.type() != pugi::node_element || !FamilyMatches(family, type, descriptor.Major())) continue;
-    if (FindMapEntry(family, expected)) {
-      chosen = expected;
-      break;
-    }
-    chosen = family.attribute("last").value();
+    if (FindMapEntry(family, expected)) return {DataDirectory_ / expected, nullptr};
+    chosen = Fallback(family, descriptor);
     // A later receiver family may still list the exact name; panels stop here.
     if (type == kPanel) break;
   }
-  if (!IsPlainFileName(chosen)) return {};
-  return DataDirectory_ / chosen;
+  return chosen;
 }
 
-std::unique_ptr<TSarvoMemoryMap> TMapCatalogue::FindMapFile(const TSarvoDescriptor& descriptor) const {
-  const auto path = FindMapPath(descriptor);
-  return path.empty() ? nullptr : OpenMapFile(path);
+// The family's newest definition, "last", when it describes the device's generation
+// (firmware family, partition count, memory size); otherwise the newest definition
+// the family lists that does. A firmware build the catalogue does not know shares
+// the layout of its generation, never that of another one.
+TMapCatalogue::TChoice TMapCatalogue::Fallback(const pugi::xml_node& family, const TSarvoDescriptor& descriptor) const {
+  std::vector<std::string> candidates{family.attribute("last").value()};
+  for (const pugi::xml_node& entry : family.children())
+    if (entry.type() == pugi::node_element) candidates.emplace_back(entry.attribute("name").value());
+  TChoice best;
+  TSarvoDescriptor bestOwn;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!IsPlainFileName(candidates[i])) continue;
+    auto map = OpenMapFile(DataDirectory_ / candidates[i]);
+    TSarvoDescriptor own;
+    if (!map || !MapFitsDevice(*map, descriptor) || !GetFactoryDescriptor(*map, own)) continue;
+    if (i == 0) return {DataDirectory_ / candidates[i], std::move(map)};
+    if (!best.Map || IsNewer(own, bestOwn)) {
+      best = {DataDirectory_ / candidates[i], std::move(map)};
+      bestOwn = own;
+    }
+  }
+  return best;
 }
 
 std::unique_ptr<TSarvoMemoryMap> TMapCatalogue::FindMapFileOf(const TSarvoMemoryMap& map) const {

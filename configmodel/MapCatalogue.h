@@ -6,6 +6,10 @@
 
 #include "configmodel/DescriptorRecords.h"
 
+namespace pugi {
+class xml_node;
+}  // namespace pugi
+
 namespace SarvoMap {
 
 class TSarvoMemoryMap;
@@ -26,6 +30,9 @@ class TMapCatalogue {
   static std::unique_ptr<TSarvoMemoryMap> OpenMapFile(const std::filesystem::path& path);
 
   // Path of the definition the catalogue chooses for a descriptor; empty when none.
+  // A descriptor the catalogue does not list takes its family's newest definition of
+  // the device's own generation (partition count, memory size); none when the
+  // family has no such definition.
   std::filesystem::path FindMapPath(const TSarvoDescriptor& descriptor) const;
   std::unique_ptr<TSarvoMemoryMap> FindMapFile(const TSarvoDescriptor& descriptor) const;
   // The same for the descriptor held by a map's "descriptor" block.
@@ -37,6 +44,13 @@ class TMapCatalogue {
   bool IsCompatibleMap(const TSarvoDescriptor& current, const TSarvoDescriptor& other) const;
 
  private:
+  struct TChoice {
+    std::filesystem::path Path;
+    std::unique_ptr<TSarvoMemoryMap> Map;  // the fallback's map, already built to judge it
+  };
+  TChoice Choose(const TSarvoDescriptor& descriptor) const;
+  TChoice Fallback(const pugi::xml_node& family, const TSarvoDescriptor& descriptor) const;
+
   std::filesystem::path DataDirectory_;
 };
 

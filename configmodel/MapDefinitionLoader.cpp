@@ -1,9 +1,11 @@
 #include "configmodel/MapDefinitionLoader.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <pugixml.hpp>
+#include <span>
 #include <vector>
 
 #include "configmodel/BlockClassRegistry.h"
@@ -13,9 +15,18 @@
 namespace SarvoMap {
 namespace {
 
+// The text of an element that holds nothing but text is kept in the element
+// itself instead of a child node of its own: every block item is such an element,
+// and the parse then builds and the loader walks half as many nodes. An element's
+// text reads the same either way.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_embed_pcdata;
+
+// The characters std::isspace accepts in the "C" locale.
+constexpr bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -28,9 +39,16 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::int32_t IntegerOrDefault(const pugi::xml_node& block, const char* child) {
+// A block's Address, Size and TableNum: nearly always a few plain digits, which are
+// read here at once; anything else takes the general way.
+std::int32_t IntegerOrDefault(const pugi::xml_node& item) {
+  const char* text = item.child_value();
+  std::int32_t digits = 0;
+  int count = 0;
+  for (; count < 9 && text[count] >= '0' && text[count] <= '9'; ++count) digits = digits * 10 + (text[count] - '0');
+  if (count > 0 && text[count] == '\0') return digits;
   std::int64_t value = 0;
-  if (!ParseInteger(block.child_value(child), value)) return 0;
+  if (!ParseInteger(text, value)) return 0;
   if (value < INT32_MIN || value > INT32_MAX) return 0;
   return static_cast<std::int32_t>(value);
 }
@@ -39,34 +57,96 @@ std::string BlockContext(const std::string& source, const std::string& name) {
   return "Memory map definition " + source + ", block \"" + name + "\": ";
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Value of each hexadecimal digit in either case, -1 for every other character.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+  std::array<std::int8_t, 256> digits{};
+  digits.fill(-1);
+  for (int c = '0'; c <= '9'; ++c) digits[c] = static_cast<std::int8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) {
+    digits[c] = static_cast<std::int8_t>(c - 'a' + 10);
+    digits[c - 'a' + 'A'] = static_cast<std::int8_t>(c - 'a' + 10);
+  }
+  return digits;
+}();
 
 // Hex pairs, first pair first, until the buffer is full or a character is not a
 // hexadecimal digit; bytes not reached stay zero.
-void ReadBinary(std::string_view text, std::vector<std::uint8_t>& buffer) {
-  std::size_t filled = 0;
-  for (std::size_t i = 0; i + 1 < text.size() && filled < buffer.size(); i += 2) {
-    const int high = HexDigit(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i]))));
-    const int low = HexDigit(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1]))));
-    if (high < 0 || low < 0) break;
-    buffer[filled++] = static_cast<std::uint8_t>(high * 16 + low);
+void ReadBinary(std::string_view text, std::span<std::uint8_t> buffer) {
+  const std::size_t pairs = std::min(text.size() / 2, buffer.size());
+  const auto* digits = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0; i < pairs; ++i) {
+    const int high = kHexDigits[digits[2 * i]];
+    const int low = kHexDigits[digits[2 * i + 1]];
+    if ((high | low) < 0) break;
+    buffer[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
 }
 
-std::vector<std::uint8_t> ReadFactoryValue(const pugi::xml_node& block, std::int32_t size,
-                                           const std::string& source, const std::string& name) {
-  const pugi::xml_node value = block.child("FactoryValue");
-  if (!value)
-    throw TMapDefinitionError(BlockContext(source, name) + "the FactoryValue element is missing");
-  const std::string type = value.attribute("type").value();
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size), 0);
+// Exact comparison of short names, inline: a definition compares several per block.
+constexpr bool SameName(const char* text, const char* wanted) {
+  while (*wanted != '\0' && *text == *wanted) {
+    ++text;
+    ++wanted;
+  }
+  return *text == *wanted;
+}
+
+// The items of one block element, gathered in one walk over its attributes and
+// children: a definition has hundreds of blocks, and a look-up by name per item
+// would walk the same children again and again. As with a look-up by name, the
+// first item of each name counts.
+struct TBlockItems {
+  pugi::xml_attribute Name;
+  pugi::xml_attribute Access;
+  pugi::xml_node Description;
+  pugi::xml_node ClassName;
+  pugi::xml_node Address;
+  pugi::xml_node Size;
+  pugi::xml_node TableNum;
+  pugi::xml_node FactoryValue;
+
+  explicit TBlockItems(const pugi::xml_node& block) {
+    for (pugi::xml_attribute a = block.first_attribute(); a; a = a.next_attribute()) {
+      const char* name = a.name();
+      if (name[0] == 'n') Take(Name, a, name, "name");
+      else if (name[0] == 'a') Take(Access, a, name, "access");
+    }
+    for (pugi::xml_node child = block.first_child(); child; child = child.next_sibling()) {
+      const char* name = child.name();
+      switch (name[0]) {
+        case 'D': Take(Description, child, name, "Description"); break;
+        case 'C': Take(ClassName, child, name, "ClassName"); break;
+        case 'A': Take(Address, child, name, "Address"); break;
+        case 'S': Take(Size, child, name, "Size"); break;
+        case 'T': Take(TableNum, child, name, "TableNum"); break;
+        case 'F': Take(FactoryValue, child, name, "FactoryValue"); break;
+        default: break;
+      }
+    }
+  }
+
+ private:
+  template <class Item>
+  static void Take(Item& slot, const Item& item, const char* name, const char* wanted) {
+    if (!slot && SameName(name, wanted)) slot = item;
+  }
+};
+
+// The FactoryValue element's "type" attribute, its only one as a rule.
+const char* TypeOf(const pugi::xml_node& value) {
+  for (pugi::xml_attribute a = value.first_attribute(); a; a = a.next_attribute())
+    if (SameName(a.name(), "type")) return a.value();
+  return "";
+}
+
+// Fills `buffer` (already zero, `Size` bytes) from the FactoryValue element.
+void ReadFactoryValue(const pugi::xml_node& value, std::span<std::uint8_t> buffer, const std::string& source,
+                      const std::string& name) {
+  if (!value) throw TMapDefinitionError(BlockContext(source, name) + "the FactoryValue element is missing");
+  const std::string_view type = TypeOf(value);
   if (type == "binary") {
     ReadBinary(Trim(value.child_value()), buffer);
-    return buffer;
+    return;
   }
   std::size_t width = 0;
   std::int64_t limit = 0;
@@ -78,13 +158,13 @@ std::vector<std::uint8_t> ReadFactoryValue(const pugi::xml_node& block, std::int
   std::int64_t number = 0;
   if (!ParseInteger(value.child_value(), number) || number < 0 || number > limit)
     throw TMapDefinitionError(BlockContext(source, name) + "factory value \"" +
-                              std::string(Trim(value.child_value())) + "\" is not a " + type + " value");
-  if (static_cast<std::size_t>(size) < width)
-    throw TMapDefinitionError(BlockContext(source, name) + "Size " + std::to_string(size) +
-                              " is smaller than its " + type + " factory value (" + std::to_string(width) +
-                              " bytes)");
+                              std::string(Trim(value.child_value())) + "\" is not a " + std::string(type) +
+                              " value");
+  if (buffer.size() < width)
+    throw TMapDefinitionError(BlockContext(source, name) + "Size " + std::to_string(buffer.size()) +
+                              " is smaller than its " + std::string(type) + " factory value (" +
+                              std::to_string(width) + " bytes)");
   for (std::size_t i = 0; i < width; ++i) buffer[i] = static_cast<std::uint8_t>(number >> (8 * i));
-  return buffer;
 }
 
 std::string RequiredAttribute(const pugi::xml_node& root, const char* attribute, const std::string& source) {
@@ -112,20 +192,22 @@ void ThrowUnreadable(const pugi::xml_parse_result& result, const std::string& so
 }  // namespace
 
 std::uint32_t TMapDefinitionLoader::AccessMask(std::string_view letters) {
-  std::string lower(letters);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::uint32_t mask = 0;
-  if (lower.find('r') != std::string::npos) mask |= kAccessRead;
-  if (lower.find('w') != std::string::npos) mask |= kAccessWrite;
-  if (lower.find('b') != std::string::npos) mask |= kAccessBackup;
-  if (lower.find('f') != std::string::npos) mask |= kAccessFactory;
+  for (const char c : letters) {
+    switch (c | 0x20) {  // ASCII lower case; no other character maps onto r, w, b or f
+      case 'r': mask |= kAccessRead; break;
+      case 'w': mask |= kAccessWrite; break;
+      case 'b': mask |= kAccessBackup; break;
+      case 'f': mask |= kAccessFactory; break;
+      default: break;
+    }
+  }
   return mask;
 }
 
 void TMapDefinitionLoader::LoadFile(TSarvoMemoryMap& map, const std::string& path) {
   pugi::xml_document document;
-  const auto result = document.load_file(path.c_str(), pugi::parse_default, pugi::encoding_auto);
+  const auto result = document.load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
   if (!result) ThrowUnreadable(result, path);
   map.DefinitionPath_ = path;
   Build(map, document, path);
@@ -133,7 +215,7 @@ void TMapDefinitionLoader::LoadFile(TSarvoMemoryMap& map, const std::string& pat
 
 void TMapDefinitionLoader::LoadText(TSarvoMemoryMap& map, std::string_view xml, const std::string& sourceName) {
   pugi::xml_document document;
-  const auto result = document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
+  const auto result = document.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_auto);
   if (!result) ThrowUnreadable(result, sourceName);
   Build(map, document, sourceName);
 }
@@ -145,8 +227,10 @@ void TMapDefinitionLoader::Build(TSarvoMemoryMap& map, const pugi::xml_document&
   ReadRoot(map, root, source);
   // The parser drops comments by default; declarations and processing
   // instructions are not elements either and are skipped the same way.
-  for (const pugi::xml_node& node : root.children())
-    if (node.type() == pugi::node_element) AddBlock(map, node, source);
+  map.Blocks_.reserve(static_cast<std::size_t>(std::distance(root.begin(), root.end())));
+  std::vector<std::uint8_t> factory;  // reused: one buffer for every block's factory value
+  for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling())
+    if (node.type() == pugi::node_element) AddBlock(map, node, source, factory);
 }
 
 void TMapDefinitionLoader::ReadRoot(TSarvoMemoryMap& map, const pugi::xml_node& root, const std::string& source) {
@@ -165,14 +249,12 @@ void TMapDefinitionLoader::ReadRoot(TSarvoMemoryMap& map, const pugi::xml_node& 
   map.Image_.Header.HeaderSize = static_cast<std::uint32_t>(size);
 }
 
-void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& node, const std::string& source) {
-  const std::string description = node.child_value("Description");
-  const std::string className = node.child_value("ClassName");
-  const std::string name = node.attribute("name").value();
-  const std::string access = node.attribute("access").value();
-  const std::int32_t address = IntegerOrDefault(node, "Address");
-  const std::int32_t size = IntegerOrDefault(node, "Size");
-  const std::int32_t tableNum = IntegerOrDefault(node, "TableNum");
+void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& node, const std::string& source,
+                                    std::vector<std::uint8_t>& factory) {
+  const TBlockItems items(node);
+  std::string name = items.Name.value();
+  const std::int32_t address = IntegerOrDefault(items.Address);
+  const std::int32_t size = IntegerOrDefault(items.Size);
 
   if (address < 0 || size < 0)
     throw TMapDefinitionError(BlockContext(source, name) + "negative Address or Size");
@@ -180,8 +262,10 @@ void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& 
     throw TMapDefinitionError(BlockContext(source, name) + "Address " + std::to_string(address) + " + Size " +
                               std::to_string(size) + " exceeds the memory size " + std::to_string(map.MemSize_));
 
-  const std::vector<std::uint8_t> factory = ReadFactoryValue(node, size, source, name);
+  factory.assign(static_cast<std::size_t>(size), 0);
+  ReadFactoryValue(items.FactoryValue, factory, source, name);
 
+  std::string className = items.ClassName.child_value();
   std::unique_ptr<TConfigBlockBase> block = TBlockClassRegistry::Create(className);
   if (!block) throw TMapDefinitionError("Check source: class " + className + " not found!");
   if (static_cast<std::size_t>(size) > block->RecordSize())
@@ -189,14 +273,14 @@ void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& 
                               " exceeds the record size of " + className + " (" +
                               std::to_string(block->RecordSize()) + " bytes)");
 
-  block->Init(name, className, address, size, factory);
-  block->SetTableNum(tableNum);
-  block->SetDescription(description);
   if (name == "descriptor") {
     auto& header = map.Image_.Header.Descriptor.Bytes;
     std::copy_n(factory.begin(), std::min(factory.size(), header.size()), header.begin());
   }
-  block->SetAccess(AccessMask(access));
+  block->Init(std::move(name), std::move(className), address, size, factory);
+  block->SetTableNum(IntegerOrDefault(items.TableNum));
+  block->SetDescription(items.Description.child_value());
+  block->SetAccess(AccessMask(items.Access.value()));
   map.Blocks_.push_back(std::move(block));
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 class xml_document;
@@ -27,7 +28,8 @@ class TMapDefinitionLoader {
  private:
   static void Build(TSarvoMemoryMap& map, const pugi::xml_document& document, const std::string& source);
   static void ReadRoot(TSarvoMemoryMap& map, const pugi::xml_node& root, const std::string& source);
-  static void AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& node, const std::string& source);
+  static void AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& node, const std::string& source,
+                       std::vector<std::uint8_t>& factory);
 };
 
 }  // namespace SarvoMap

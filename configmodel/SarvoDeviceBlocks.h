@@ -12,6 +12,9 @@ class TSarvoDeviceBlocks final : public TBlockDevice {
   bool IsLinkOpen() const override { return Device_.IsPortOpen(); }
   bool ReadBlock(TSarvoTable& block) override { return Device_.ReadBlock(block); }
   bool WriteBlock(const TSarvoTable& block) override { return Device_.WriteBlock(block); }
+  std::uint32_t ReadWaitMs(std::int32_t start, std::int32_t size) const override {
+    return Device_.BlockReadWaitMs(start, size);
+  }
   const TProgressGauge& Gauge() const override { return Device_.ProgressGauge(); }
 
  private:

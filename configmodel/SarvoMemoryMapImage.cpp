@@ -7,6 +7,7 @@
 #include "configmodel/ConfigFileError.h"
 #include "configmodel/ConfigFileReader.h"
 #include "configmodel/ConfigFileWriter.h"
+#include "configmodel/ReadWindowPlanner.h"
 #include "configmodel/SarvoDeviceBlocks.h"
 
 namespace SarvoMap {
@@ -96,16 +97,31 @@ void SetProgressMaximum(const TBlockDevice& device, const std::vector<adr_size_p
 
 }  // namespace
 
-bool TSarvoMemoryMapImage::ReadRanges(TBlockDevice& device, std::uint8_t mask) {
+bool TSarvoMemoryMapImage::ReadRanges(TBlockDevice& device, std::uint8_t mask, bool exactRanges) {
   ComputeRanges(mask);
   if (Ranges.empty()) return false;
-  SetProgressMaximum(device, Ranges);
-  for (const auto& range : Ranges) {
+  const auto windows =
+      exactRanges ? TReadWindowPlanner::Exact(Ranges)
+                  : TReadWindowPlanner::Cheapest(Ranges, [&device](std::int32_t start, std::int32_t size) {
+                      return device.ReadWaitMs(start, size);
+                    });
+  std::vector<adr_size_pair> spans;
+  for (const auto& w : windows) spans.push_back(w.Window);
+  SetProgressMaximum(device, spans);
+  for (const auto& w : windows) {
     if (!device.IsLinkOpen()) return false;
-    TSarvoTable block(kReadTableId, range.Start, range.Size);
+    TSarvoTable block(kReadTableId, w.Window.Start, w.Window.Size);
     if (!device.ReadBlock(block)) return false;
-    const auto count = std::min<std::size_t>(block.Bytes().size(), static_cast<std::size_t>(range.Size));
-    std::copy_n(block.Bytes().begin(), count, Data_.begin() + range.Start);
+    // The bytes between the ranges were read only because that was cheaper than
+    // another window: the image keeps what it held there.
+    for (std::size_t i = w.First; i <= w.Last; ++i) {
+      const auto& range = Ranges[i];
+      const auto offset = static_cast<std::size_t>(range.Start - w.Window.Start);
+      const auto available = block.Bytes().size() > offset ? block.Bytes().size() - offset : 0;
+      const auto count = std::min<std::size_t>(available, static_cast<std::size_t>(range.Size));
+      std::copy_n(block.Bytes().begin() + static_cast<std::ptrdiff_t>(offset), count,
+                  Data_.begin() + range.Start);
+    }
   }
   return true;
 }
@@ -123,9 +139,9 @@ bool TSarvoMemoryMapImage::WriteRanges(TBlockDevice& device, std::uint8_t mask) 
   return true;
 }
 
-bool TSarvoMemoryMapImage::ReadFromDevice(TSarvoDevice& device) {
+bool TSarvoMemoryMapImage::ReadFromDevice(TSarvoDevice& device, bool exactRanges) {
   TSarvoDeviceBlocks blocks(device);
-  return ReadRanges(blocks, 1);
+  return ReadRanges(blocks, 1, exactRanges);
 }
 
 bool TSarvoMemoryMapImage::WriteToDevice(TSarvoDevice& device) {
@@ -133,9 +149,9 @@ bool TSarvoMemoryMapImage::WriteToDevice(TSarvoDevice& device) {
   return WriteRanges(blocks, 2);
 }
 
-bool TSarvoMemoryMapImage::ReadBackupFromDevice(TSarvoDevice& device) {
+bool TSarvoMemoryMapImage::ReadBackupFromDevice(TSarvoDevice& device, bool exactRanges) {
   TSarvoDeviceBlocks blocks(device);
-  return ReadRanges(blocks, 4);
+  return ReadRanges(blocks, 4, exactRanges);
 }
 
 bool TSarvoMemoryMapImage::WriteBackupToDevice(TSarvoDevice& device) {

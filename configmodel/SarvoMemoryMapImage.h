@@ -66,16 +66,20 @@ class TSarvoMemoryMapImage {
 
   // Device transfers: the ranges of the readable (1), writable (2) or backup (4)
   // bytes move with block reads of table 15 and block writes of table 16. They fail
-  // at the first failing range, when the link closes, or when there is no range;
+  // at the first failing read, when the link closes, or when there is no range;
   // ranges read before a failure stay in Data.
+  // Reading takes neighbouring ranges in one window wherever the bytes between them
+  // cost the device less time than a window of their own (the plan of least mandated
+  // waits); only the ranges' own bytes reach Data. `exactRanges` reads range by
+  // range instead. Writing always moves the exact ranges.
   static constexpr std::int32_t kReadTableId = 15;
   static constexpr std::int32_t kWriteTableId = 16;
   static constexpr std::int32_t kPacketSize = 252;
-  bool ReadFromDevice(TSarvoDevice& device);
+  bool ReadFromDevice(TSarvoDevice& device, bool exactRanges = false);
   bool WriteToDevice(TSarvoDevice& device);
-  bool ReadBackupFromDevice(TSarvoDevice& device);
+  bool ReadBackupFromDevice(TSarvoDevice& device, bool exactRanges = false);
   bool WriteBackupToDevice(TSarvoDevice& device);
-  bool ReadRanges(TBlockDevice& device, std::uint8_t mask);
+  bool ReadRanges(TBlockDevice& device, std::uint8_t mask, bool exactRanges = false);
   bool WriteRanges(TBlockDevice& device, std::uint8_t mask);
 
   // Configuration files. Saving replaces the target in one step. The XML format

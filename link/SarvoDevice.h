@@ -53,6 +53,9 @@ public:
     // Writes block's buffer to device memory at block.Start() (block id 16 for
     // configuration writes). Bytes outside the block are left as the device has them.
     bool WriteBlock(const TSarvoTable& block);
+    // The waits the protocol mandates for ReadBlock of `size` bytes at `start` on the
+    // current link and device: what a read costs at the least, whatever the transport.
+    uint32_t BlockReadWaitMs(int32_t start, int32_t size) const;
 
     // --- firmware ---------------------------------------------------------------
     // Writes a firmware file on the link the device was connected on: extended packets

@@ -43,6 +43,30 @@ bool TSarvoDevice::ReadBlock(TSarvoTable& block)
     return ReadBlockReceiverStream(block);
 }
 
+uint32_t TSarvoDevice::BlockReadWaitMs(int32_t start, int32_t size) const
+{
+    if (size <= 0 || start < 0)
+        return 0;
+    // The waits of the paths below: a window set-up (two mode selects of 50 ms, the
+    // window descriptor's 10 ms, the request's 100 ms) and 20 ms per packet; 10 ms
+    // per classic page; 20 ms and four times 10 ms per short page; one 10 ms request
+    // for the receiver's stream.
+    constexpr uint32_t kWindowSetUpMs = 50 + 10 + 50 + 100;
+    constexpr uint32_t kPacketMs = 20;
+    constexpr uint32_t kClassicPageMs = 10;
+    constexpr uint32_t kShortPageMs = 20 + 4 * 10;
+    constexpr uint32_t kStreamMs = 10;
+    if (extended_)
+        return kWindowSetUpMs + kPacketMs * CeilDiv(static_cast<uint32_t>(size), kPacketData);
+    const uint64_t end = static_cast<uint64_t>(start) + static_cast<uint64_t>(size);
+    const uint32_t pages = static_cast<uint32_t>((end - 1) / kPage) - static_cast<uint32_t>(start) / kPage + 1;
+    if (linkType_ == SarvoLink::kShortDevice)
+        return kShortPageMs * pages;
+    if (descriptor_.DeviceCode != 18)
+        return kClassicPageMs * pages;
+    return kStreamMs;
+}
+
 bool TSarvoDevice::WriteBlock(const TSarvoTable& block)
 {
     lastError_ = SarvoError::kNone;

@@ -2,6 +2,7 @@
 
 #include "configmodel/ConfigurationCopier.h"
 #include "configmodel/ConfigurationFile.h"
+#include "configmodel/DeviceGeneration.h"
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "configmodel/TransmitterKeyUnbinder.h"
@@ -92,6 +93,10 @@ bool TConfigSession::FitsDevice(const TDeviceConnection& connection) const
     TSarvoDescriptor current;
     if (!map_ || !SarvoMap::GetDescriptor(*map_, current))
         return false;
+    // Whatever the catalogue says, a layout of another generation or larger than the
+    // device's memory is never written to it.
+    if (!SarvoMap::MapFitsDevice(*map_, connection.Descriptor()))
+        return false;
     const TSarvoDescriptor device = SarvoMap::FromIdentification(connection.Descriptor());
     if (catalogue_.IsCompatibleMap(device, current))
         return true;
@@ -132,7 +137,7 @@ TSessionResult TConfigSession::Read(TDeviceConnection& connection)
         return TSessionResult::Refusal("the definition " + DefinitionName(*fresh) + " marks no block readable",
                                        kReadFailedMessage);
     TDeviceConnection::TExchange exchange(connection);
-    if (!image.ReadFromDevice(connection.Device()))
+    if (!image.ReadFromDevice(connection.Device(), exactRanges_))
         return connection.DeviceFailure("reading the settings failed", kReadFailedMessage);
     if (!fresh->LoadFromImage(image))
         return TSessionResult::Failure("the device's memory does not fit the definition " + DefinitionName(*fresh),

@@ -54,6 +54,10 @@ public:
     // Reads the connected device's configuration into a map of its definition; it
     // replaces the configuration only when the whole read succeeded.
     TSessionResult Read(TDeviceConnection& connection);
+    // Reads take neighbouring ranges of the read mask in one window where that costs the
+    // device less time (the default); with exact ranges on, they go range by range.
+    void SetExactRanges(bool on) { exactRanges_ = on; }
+    bool ExactRanges() const { return exactRanges_; }
     // Writes the configuration to the connected device. Refused unless this connection's
     // last read succeeded and the configuration fits the device.
     TSessionResult Write(TDeviceConnection& connection);
@@ -108,4 +112,5 @@ private:
     TReadState readState_ = TReadState::NotRead;
     const TDeviceConnection* readConnection_ = nullptr;
     unsigned readConnectionNumber_ = 0;
+    bool exactRanges_ = false;
 };

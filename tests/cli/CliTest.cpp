@@ -155,6 +155,7 @@ TEST_F(KelmoCli, ExitCodesSeparateUsageFromDeviceErrors)
         {"identify --port serial", 2},
         {"identify --port sim:QVM-D-e --link 9", 2},
         {"identify --port sim:QVM-D-e --frob", 2},
+        {"identify --port sim:QVM-D-e --exact-ranges", 2}, // a flag of "config read" only
         {"memory read --port sim:QVM-D-e --start 0 --size 0 -o x", 2},
         {"memory read --port sim:QVM-D-e --start zz --size 4 -o x", 2},
         {"memory write --port sim:QVM-D-e --start 0 -i /nonexistent", 2},
@@ -178,6 +179,16 @@ TEST_F(KelmoCli, NoProgressBarWhenStderrIsNotATerminal)
     ASSERT_EQ(run.Status, 0) << err;
     EXPECT_EQ(err.find('%'), std::string::npos) << err;
     EXPECT_EQ(ReadFile(dir / "m.bin").size(), 600u);
+}
+
+TEST_F(KelmoCli, ConfigReadInWindowsOrRangeByRangeSavesTheSameFile)
+{
+    std::string err;
+    TRun run = Kelmo("config read --port sim:QV-D-d -o " + (dir / "windows.rcfg").string(), &err);
+    ASSERT_EQ(run.Status, 0) << err;
+    run = Kelmo("config read --port sim:QV-D-d --exact-ranges -o " + (dir / "exact.rcfg").string(), &err);
+    ASSERT_EQ(run.Status, 0) << err;
+    EXPECT_EQ(ReadFile(dir / "windows.rcfg"), ReadFile(dir / "exact.rcfg"));
 }
 
 TEST_F(KelmoCli, SimulatorProcessRoundTripsWholeMemoryOnEveryPath)

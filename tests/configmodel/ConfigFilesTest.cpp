@@ -151,17 +151,26 @@ TEST(ConfigFiles, TextFormsAndTheirDescriptors) {
   std::vector<int> lines(2800, 0);
   lines[2] = 3;
   lines[2732] = 9;
-  lines[2733] = 8;  // beyond the 2733 lines taken
+  lines[2733] = 8;  // beyond the part older files hold: a longer file carries it too
   for (int i = 0; i < 9; ++i) lines[10 + i] = 0x40 + i;
   const std::string text = DecimalLines(lines);
   auto image = TConfigFileReader::ParseText(
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   EXPECT_EQ(image.Length(), 22000);
   EXPECT_EQ(image.Header.HeaderSize, 22000u);
+  EXPECT_EQ(image.CarriedLength(), 2800);
   EXPECT_EQ(image.Data()[2732], 9);
-  EXPECT_EQ(image.Data()[2733], 0);
+  EXPECT_EQ(image.Data()[2733], 8);
+  EXPECT_EQ(image.Data()[2800], 0);
   EXPECT_EQ(image.Header.Descriptor.U8(0), 0x40);
   EXPECT_EQ(image.Header.Descriptor.U8(8), 0x48);
+
+  lines.resize(2733);  // an older file of the same panel
+  const std::string older = DecimalLines(lines);
+  image = TConfigFileReader::ParseText(std::span(reinterpret_cast<const std::uint8_t*>(older.data()), older.size()));
+  EXPECT_EQ(image.Length(), 22000);
+  EXPECT_EQ(image.CarriedLength(), 2733);
+  EXPECT_EQ(image.Data()[2732], 9);
 
   const std::string qv = DecimalLines({0, 0, 5, 1});
   image = TConfigFileReader::ParseText(std::span(reinterpret_cast<const std::uint8_t*>(qv.data()), qv.size()));
@@ -198,14 +207,19 @@ TEST(ConfigFiles, LegacyPanelAndRadioDeviceFiles) {
   EXPECT_EQ(panel.Header.Descriptor.DeviceType(), 305);
   EXPECT_EQ(panel.Header.Descriptor.Major(), 1);
   EXPECT_EQ(panel.Header.Descriptor.Minor(), 7);
-  EXPECT_EQ(panel.Header.Descriptor.U8(3), 'M');
+  // The variant word is the one the panel's identification reports (0x644D for the
+  // classic QVM-M), as the classic definitions' descriptors hold it too.
+  EXPECT_EQ(panel.Header.Descriptor.VariantWord(), 0x644D);
+  EXPECT_EQ(panel.Header.Descriptor.U8(2), 'M');
+  EXPECT_EQ(panel.Header.Descriptor.U8(3), 'd');
   EXPECT_EQ(TMapCatalogue::MapFileName(panel.Header.Descriptor), "305_d_1_7.xml");
+  EXPECT_EQ(ToIdentification(panel.Header.Descriptor).Variant, 0x644D);
 
   ConfigTest::WriteFile(dir / "qv.cfg", DecimalLines({0, 52, 5}));
   TSarvoMemoryMapImage qv;
   ASSERT_TRUE(qv.LoadFromFile(dir / "qv.cfg", TConfigFileFormat::Third));
   EXPECT_EQ(qv.Length(), 3);
-  EXPECT_EQ(qv.Header.Descriptor.U8(3), 'D');
+  EXPECT_EQ(qv.Header.Descriptor.VariantWord(), 0x6444);
 
   // More lines than the radio device's 256 bytes have no place: refused.
   ConfigTest::WriteFile(dir / "rpu.cfg", DecimalLines(std::vector<int>(257, 1)));

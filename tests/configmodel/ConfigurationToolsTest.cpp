@@ -19,7 +19,8 @@ TEST(ConfigurationFile, OpensIntoTheDefinitionOfTheFilesDescriptor) {
   auto opened = TConfigurationFile::Open(catalogue, dir / "a.rcfg", TConfigFileFormat::Binary, error);
   ASSERT_TRUE(opened) << error;
   EXPECT_EQ((*opened)["user_pw"].CurrentValue()[0], 0x85);
-  EXPECT_EQ((*opened)["partition_state_memory"].CurrentValue()[0], 1);  // reset after every file
+  // A file that carries the whole memory gives back every setting, this one too.
+  EXPECT_EQ((*opened)["partition_state_memory"].CurrentValue()[0], 0);
 
   // A file whose version the catalogue maps to a definition of another version is refused.
   std::string bytes = ConfigTest::ReadFile(dir / "a.rcfg");

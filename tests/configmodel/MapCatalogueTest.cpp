@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "configmodel/DeviceGeneration.h"
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/MapVersion.h"
 #include "ConfigTestSupport.h"
@@ -73,4 +74,12 @@ TEST(MapCatalogue, Compatibility) {
   EXPECT_FALSE(catalogue.IsCompatibleMap(v190, v190));  // identical but not listed
   EXPECT_FALSE(catalogue.IsCompatibleMap(v170, Descriptor(18, 'd', 10, 4, 0)));
   EXPECT_FALSE(catalogue.IsCompatibleMap(Descriptor(18, 'd', 10, 4, 0), Descriptor(18, 'd', 10, 4, 0)));
+}
+
+TEST(MapFitsDevice, MapWithoutDescriptorFitsNoDevice) {
+  auto bare = ConfigTest::MapFromBlocks(ConfigTest::BlockXml("b", "Byte", 0, 1, "rw", "byte", "0"));
+  EXPECT_FALSE(MapFitsDevice(*bare, TDeviceDescriptor{305, 'e' | ('M' << 8), 1, 9, 0}));
+  auto fixture = ConfigTest::Map48();  // 1.9.0, smaller than a real panel's memory
+  EXPECT_TRUE(MapFitsDevice(*fixture, TDeviceDescriptor{305, 'e' | ('M' << 8), 1, 9, 0}));
+  EXPECT_FALSE(MapFitsDevice(*fixture, TDeviceDescriptor{305, 'e' | ('M' << 8), 1, 7, 0}));
 }

@@ -116,6 +116,28 @@ TEST(MapDefinitionLoader, MissingItemsTakeDefaults) {
   EXPECT_EQ(map->Image().Data()[0], 0);
 }
 
+// Each item is the text of the first child of its name, however the text is written:
+// around comments, in a CDATA section, padded with blanks, or with a later duplicate.
+TEST(MapDefinitionLoader, ItemTextsAsTheFirstChildOfTheirNameHoldsThem) {
+  auto map = MapFromBlocks(
+      "<B access=\"rw\" name=\"a\" name=\"second\"><ClassName><!-- c -->Byte</ClassName>"
+      "<Description><![CDATA[a<b]]></Description><Address> 3 </Address><Size>1</Size><Size>9</Size>"
+      "<TableNum>\n  12\n</TableNum><FactoryValue type=\"byte\"><!--x-->7</FactoryValue></B>"
+      "<B name=\"b\" access=\"r\"><ClassName>TSarvoPassword</ClassName><Address>4</Address><Size>3</Size>"
+      "<Description>   </Description><FactoryValue type=\"binary\">\n  a1B2c3\n</FactoryValue></B>");
+  const auto& a = (*map)["a"];
+  EXPECT_EQ(a.ClassName(), "Byte");
+  EXPECT_EQ(a.Description(), "a<b");
+  EXPECT_EQ(a.Address(), 3);
+  EXPECT_EQ(a.Size(), 1);
+  EXPECT_EQ(a.TableNum(), 12);
+  EXPECT_EQ(a.Access(), 3u);
+  EXPECT_EQ(a.FactoryValue(), (std::vector<std::uint8_t>{7}));
+  const auto& b = (*map)["b"];
+  EXPECT_EQ(b.Description(), "");  // blanks alone are no text
+  EXPECT_EQ(b.FactoryValue(), (std::vector<std::uint8_t>{0xA1, 0xB2, 0xC3}));
+}
+
 TEST(MapDefinitionLoader, RegistryHoldsSixtySevenNamesWithTwoSpellingsOfTheKeyMask) {
   const auto names = TBlockClassRegistry::ClassNames();
   EXPECT_EQ(names.size(), 67u);

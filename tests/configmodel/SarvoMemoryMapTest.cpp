@@ -173,6 +173,10 @@ class FakeBlockDevice : public TBlockDevice {
     std::copy(block.Bytes().begin(), block.Bytes().end(), Memory.begin() + block.Start());
     return true;
   }
+  // Each byte costs the same and a read nothing more: ranges are read as they are.
+  std::uint32_t ReadWaitMs(std::int32_t, std::int32_t size) const override {
+    return static_cast<std::uint32_t>(size);
+  }
   const TProgressGauge& Gauge() const override { return Gauge_; }
 
  private:

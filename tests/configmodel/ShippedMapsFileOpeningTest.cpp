@@ -2,6 +2,8 @@
 // that lack blocks of the file, and text files that carry only part of the memory.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "configmodel/ConfigurationFile.h"
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/OpenedFileFixups.h"
@@ -97,9 +99,9 @@ TEST(FileIntoMapLackingBlocks, QvTextFileOpens) {
   EXPECT_EQ(Bytes((*opened)["codes"]), Bytes((*map)["codes"]));
 }
 
-// Text files of system 1 and 3 panels hold memory addresses 0 to 2732 only. Whatever
-// lies above keeps its factory value after opening instead of turning into zeros:
-// the dialer tables of system 3, the bell table, the phone volume, the passage
+// Older text files of system 1 and 3 panels hold memory addresses 0 to 2732 only.
+// Whatever lies above keeps its factory value after opening instead of turning into
+// zeros: the dialer tables of system 3, the bell table, the phone volume, the passage
 // zones and the upper part of "rpd_tm_num".
 TEST(PartialTextFile, BytesTheFileDoesNotCarryKeepTheirFactoryValues) {
   constexpr std::size_t kCarried = 2733;
@@ -109,7 +111,11 @@ TEST(PartialTextFile, BytesTheFileDoesNotCarryKeepTheirFactoryValues) {
     SCOPED_TRACE(file);
     auto saved = Shipped(file);
     Scribble(*saved);
-    ASSERT_TRUE(saved->SaveToFile(dir / "p.tcfg", TConfigFileFormat::Text));
+    ASSERT_TRUE(saved->SaveToFile(dir / "full.tcfg", TConfigFileFormat::Text));
+    const std::string full = ConfigTest::ReadFile(dir / "full.tcfg");
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < kCarried; ++line) end = full.find('\n', end) + 1;
+    ConfigTest::WriteFile(dir / "p.tcfg", full.substr(0, end));
     std::string error;
     auto opened = TConfigurationFile::Open(catalogue, dir / "p.tcfg", TConfigFileFormat::Text, error);
     ASSERT_TRUE(opened) << error;
@@ -132,5 +138,42 @@ TEST(PartialTextFile, BytesTheFileDoesNotCarryKeepTheirFactoryValues) {
       if (block->Address() + block->Size() > static_cast<std::int32_t>(kCarried)) ++above;
     }
     EXPECT_GT(above, 0) << "the definition has blocks above the carried part";
+  }
+}
+
+// Every definition the program ships, saved in every format a file can be written in
+// and opened again, gives back every byte its blocks hold. A text file cannot name a
+// device whose memory does not hold its own descriptor (the radio receivers): saving
+// one refuses instead of writing a file that would not open.
+TEST(SavedFileOpensAgain, EveryByteOfEveryDefinitionInEveryFormat) {
+  const TMapCatalogue catalogue(kDataDir);
+  ConfigTest::ScratchDir dir;
+  const char* extensions[] = {".rcfg", ".tcfg", ".cfg1", ".xcfg"};
+  for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
+    const std::string file = entry.path().filename().string();
+    if (!std::isdigit(static_cast<unsigned char>(file.front())) || entry.path().extension() != ".xml") continue;
+    auto saved = Shipped(file);
+    Scribble(*saved);
+    const bool textCarriesDevice = saved->DevType() != 18;
+    for (const char* extension : extensions) {
+      SCOPED_TRACE(file + " as " + extension);
+      const auto path = dir / ("saved" + std::string(extension));
+      const auto format = TConfigurationFile::FormatForExtension(path);
+      if (format == TConfigFileFormat::Text && !textCarriesDevice) {
+        EXPECT_FALSE(saved->SaveToFile(path, format));
+        EXPECT_NE(saved->Image().LastFileError().find("binary format"), std::string::npos)
+            << saved->Image().LastFileError();
+        continue;
+      }
+      ASSERT_TRUE(saved->SaveToFile(path, format)) << saved->Image().LastFileError();
+      std::string error;
+      auto opened = TConfigurationFile::Open(catalogue, path, format, error);
+      ASSERT_TRUE(opened) << error;
+      ASSERT_EQ(opened->DefinitionPath().filename(), file);
+      for (const auto& block : saved->Blocks()) {
+        if (block->Access() == 0) continue;
+        EXPECT_EQ(Bytes((*opened)[block->Name()]), Bytes(*block)) << block->Name();
+      }
+    }
   }
 }

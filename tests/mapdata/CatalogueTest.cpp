@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DefinitionSet.h"
+#include "configmodel/DeviceGeneration.h"
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
@@ -116,4 +117,65 @@ TEST(MapCatalogue, DefinitionsOfDifferentLayoutsAreNotCompatible) {
   EXPECT_FALSE(catalogue.IsCompatibleMap(wider, older));
   EXPECT_FALSE(catalogue.IsCompatibleMap(older, wider));
   EXPECT_TRUE(catalogue.IsCompatibleMap(older, Descriptor(305, 'e', 'M', 1, 7, 3)));
+}
+
+// A firmware build the catalogue does not list takes the newest definition of its own
+// generation: a 16-partition panel never gets the 48-partition layout its family's
+// "last" describes, and a classic panel never an extended one. Where the family has
+// nothing of the device's generation there is no map.
+TEST(MapCatalogue, UnlistedFirmwareFallsBackWithinItsGeneration) {
+  const TMapCatalogue catalogue(DefinitionSet::DataDir());
+  const struct {
+    const char* Device;
+    TSarvoDescriptor Reported;
+    const char* Expected;  // "" for no map
+  } cases[] = {
+      {"QVM-M-e 1.7.4", Descriptor(305, 'e', 'M', 1, 7, 4), "305_e_1_7_5.xml"},
+      {"QVM-M-e 1.5.0", Descriptor(305, 'e', 'M', 1, 5, 0), "305_e_1_7_5.xml"},
+      {"QVM-M-e-9 1.8.0", Descriptor(305, 'e', 'M', 1, 8, 0), "305_e_1_9_4.xml"},
+      {"QVM-M-e-9 1.9.7", Descriptor(305, 'e', 'M', 1, 9, 7), "305_e_1_9_4.xml"},
+      {"QVM-D-e 3.11.9", Descriptor(305, 'e', 'D', 3, 11, 9), "305_e_3_11_4.xml"},
+      {"QVM-D-e-13 3.12.0", Descriptor(305, 'e', 'D', 3, 12, 0), "305_e_3_13_3.xml"},
+      {"QVM-M-d 1.6", Descriptor(305, 'M', 'd', 1, 6, 0), "305_d_1_5.xml"},
+      {"QVM-D-d 3.9", Descriptor(305, 'D', 'd', 3, 9, 0), "305_d_3_5.xml"},
+      {"QV-D-e 5.7.0", Descriptor(305, 'e', 'D', 5, 7, 0), "305_e_5_6_0.xml"},
+      {"QV-D-d 5.3", Descriptor(305, 'D', 'd', 5, 3, 0), "305_d_5_2.xml"},
+      {"receiver 10.9", Descriptor(18, 0, 'd', 10, 9, 0), "18_d_10_4.xml"},
+      {"classic system 7", Descriptor(305, 'D', 'd', 7, 0, 0), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Device);
+    EXPECT_EQ(catalogue.FindMapPath(c.Reported).filename().string(), c.Expected);
+    const auto map = catalogue.FindMapFile(c.Reported);
+    EXPECT_EQ(map != nullptr, *c.Expected != '\0');
+    if (map) EXPECT_TRUE(SarvoMap::MapFitsDevice(*map, SarvoMap::ToIdentification(c.Reported)));
+  }
+}
+
+// Every definition fits the devices it is listed for and no device of another layout:
+// a write path can prove with it that a map belongs to the connected device.
+TEST(MapFitsDevice, EveryDefinitionFitsItsOwnGenerationOnly) {
+  std::vector<std::pair<std::string, TSarvoDescriptor>> own;
+  for (const auto& family : Set().Families())
+    for (const auto& name : family.Maps) {
+      const auto* map = Set().Map(name);
+      ASSERT_NE(map, nullptr) << name;
+      TSarvoDescriptor d;
+      ASSERT_TRUE(SarvoMap::GetDescriptor(*map, d)) << name;
+      own.emplace_back(name, d);
+    }
+  for (const auto& [name, descriptor] : own) {
+    const auto& map = *Set().Map(name);
+    for (const auto& [otherName, other] : own) {
+      const bool sameLayout = Set().Map(otherName)->MemSize() == map.MemSize() &&
+                              SarvoMap::TDeviceGeneration::OfMap(*Set().Map(otherName))
+                                  .SharesLayoutWith(SarvoMap::TDeviceGeneration::OfMap(map));
+      EXPECT_EQ(SarvoMap::MapFitsDevice(map, SarvoMap::ToIdentification(other)), sameLayout)
+          << name << " for a device of " << otherName;
+    }
+  }
+  const auto& wide = *Set().Map("305_e_1_9_4.xml");
+  EXPECT_FALSE(SarvoMap::MapFitsDevice(wide, TDeviceDescriptor{305, 'e' | ('M' << 8), 1, 7, 4}));
+  EXPECT_TRUE(SarvoMap::MapFitsDevice(wide, TDeviceDescriptor{305, 'e' | ('M' << 8), 1, 9, 9}));
+  EXPECT_FALSE(SarvoMap::MapFitsDevice(wide, TDeviceDescriptor{26, 'e', 1, 9, 4}));  // a device of unknown memory
 }

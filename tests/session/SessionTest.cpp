@@ -208,6 +208,10 @@ TEST_F(ConfigSessionTest, ReadFailingPartWayKeepsThePreviousMapAndItsModifiedFla
         const TSnapshot snapshot = Snapshot(*session.Map());
 
         device.sim->SetFaultPlan(fault);
+        // Packets carry no checksum: a reply whose checksum fails in the middle of a read
+        // is the set-up of a later range, so that read goes range by range (in windows
+        // this panel's memory is one read).
+        session.SetExactRanges(fault.Kind == TSimFaultKind::CorruptCrc);
         const TSessionResult read = session.Read(*device.connection);
         EXPECT_FALSE(read);
         EXPECT_EQ(read.Message, 32);
