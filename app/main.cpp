@@ -4,6 +4,7 @@
 #include "connection/PortSelection.h"
 #include "link/AtmUsbPipe.h"
 #include "messages/Mui.h"
+#include "session/ConfigSession.h"
 #include "shell/AppSettingsStore.h"
 #include "ui/CategoryPanelGroup.h"
 #include "shell/MessageBoxes.h"
@@ -95,6 +96,9 @@ int Run(QApplication& app)
     if (!factory)
         throw std::runtime_error(portError);
     auto* connection = new TConnectionControl(&mainWindow, std::move(factory));
+    // Neighbouring ranges are read in one window unless the setting asks for the exact
+    // ranges (a device that misbehaves on the bytes between them).
+    connection->Config().SetExactRanges(TAppSettingsStore(versionTag).ReadBool(QStringLiteral("ExactRanges"), false));
     mainWindow.CloseHook = [connection] { connection->CloseWindow(); };
 
     if (startup.FirstRun)
