@@ -1,6 +1,7 @@
 // kelmo-r: configuration of the panels and radio devices of the "Сарво ЗК М" family.
 
 #include "connection/ConnectionControl.h"
+#include "connection/EventLogActions.h"
 #include "connection/PortSelection.h"
 #include "link/AtmUsbPipe.h"
 #include "messages/Mui.h"
@@ -42,7 +43,7 @@ TCommandLine ParseCommandLine(const QApplication& app)
     parser.addOption({QStringLiteral("port"),
                       QStringLiteral("Device port: usb, sim:<device type> or unix:<socket path>."),
                       QStringLiteral("port")});
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A configuration (.rcfg) to open."));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A configuration (.rcfg) or an event-log reading (.rrpt) to open."));
     parser.process(app);
     TCommandLine line;
     line.Port = parser.value(QStringLiteral("port"));
@@ -119,6 +120,10 @@ int Run(QApplication& app)
             TMessageBoxes::Error(&mainWindow, TMessageBoxes::Text({10}));
             return 1;
         }
+    } else if (line.File.endsWith(QLatin1String(".rrpt"), Qt::CaseInsensitive)) {
+        // A reading that does not open leaves the program in its event-log area,
+        // with the reason shown.
+        connection->EventLogArea()->OpenCommandLineFile(line.File);
     } else if (port.startsWith(QLatin1String("sim:")) && !line.Port.isEmpty()) {
         // Started against the simulator: connect in the settings area straight away.
         mainWindow.MenuOnlineAction->setChecked(true);
@@ -140,7 +145,7 @@ bool AnswersWithoutWindow(int argc, char* argv[], int& exitCode)
             return true;
         }
         if (argument == "--help" || argument == "-h") {
-            std::printf("Usage: kelmo-r [--port usb|sim:<device type>|unix:<socket path>] [file.rcfg]\n\n"
+            std::printf("Usage: kelmo-r [--port usb|sim:<device type>|unix:<socket path>] [file.rcfg|file.rrpt]\n\n"
                         "Configures the panels and radio devices of the \"Сарво ЗК М\" family.\n\n"
                         "  --port PORT   device port (default: the setting \"Port\", else usb)\n"
                         "  --version     prints the version\n"

@@ -1,6 +1,7 @@
 #include "connection/ConnectionControl.h"
 
 #include "connection/ConfigurationFileActions.h"
+#include "connection/EventLogActions.h"
 #include "connection/SettingsTransfer.h"
 #include "eventlog/EventLogClearer.h"
 
@@ -100,6 +101,7 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
     form->ClearEventLogHook = [this] { return ClearEventLog(); };
     m_transfer = new TSettingsTransfer(form, this);
     m_fileActions = new TConfigurationFileActions(form, this);
+    m_eventLog = new TEventLogActions(form, this);
     form->DeviceConnectedSource = [this] { return m_link->IsConnected(); };
     form->ExchangeRunningSource = [this] { return m_busy; };
     form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };
@@ -159,7 +161,8 @@ void TConnectionControl::SetBusy(bool busy)
     const QList<QAction*> actions{m_form->MenuConnectAction, m_form->MenuDisconnectAction, m_form->MenuReadAction,
                                   m_form->MenuWriteAction,   m_form->SetFactorySettingsAction,
                                   m_form->WriteFirmwareAction, m_form->ReadEventLogAction, m_form->FileOpenAction,
-                                  m_form->FileSaveAction};
+                                  m_form->FileSaveAction, m_form->ExportHtmlAction,
+                                  m_form->ExportExcelAction, m_form->ShowAllAction};
     if (busy) {
         m_disabledWhileBusy.clear();
         for (QAction* a : actions)

@@ -19,6 +19,7 @@ class TZDevSettingsForm;
 class TRChangeSoftPage;
 class TSettingsTransfer;
 class TConfigurationFileActions;
+class TEventLogActions;
 namespace SarvoMap {
 class TSarvoMemoryMap;
 }
@@ -85,6 +86,8 @@ public:
     // The settings transfer and the file actions of the settings area.
     TSettingsTransfer* Transfer() const { return m_transfer; }
     TConfigurationFileActions* FileActions() const { return m_fileActions; }
+    // Reading, files, list and exports of the event-log area.
+    TEventLogActions* EventLogArea() const { return m_eventLog; }
 
     // Let pending events run between packets (disabled in tests).
     bool PumpMessages = true;
@@ -119,6 +122,7 @@ private:
     QTimer* m_eventPoll = nullptr;
     TSettingsTransfer* m_transfer = nullptr;
     TConfigurationFileActions* m_fileActions = nullptr;
+    TEventLogActions* m_eventLog = nullptr;
     bool m_busy = false;
     QList<QAction*> m_disabledWhileBusy;
     QString m_deviceType;

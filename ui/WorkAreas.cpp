@@ -12,8 +12,8 @@
 namespace {
 
 // Which actions each work area shows. Actions whose work is not built yet (firmware
-// files and writing, event-log reading, filters and exports) are in no row: a visible
-// action that does nothing would only mislead. Connect and Disconnect follow the
+// files and writing, the event filters) are in no row: a visible action that does
+// nothing would only mislead. Connect and Disconnect follow the
 // connection and are decided apart.
 enum TAreaAction { Open, Save, OpenFirmware, Html, Excel, Factory, Write, Read, WriteFirmware, ReadEventLog, Filter,
                    ShowAll };
@@ -29,7 +29,7 @@ constexpr TAreaRow kAreaRows[] = {
     {WorkAreaModuleFirmware, {}},
     {WorkAreaDeviceSettings, {Open, Save, Factory, Write, Read}},
     {WorkAreaBackup, {}},
-    {WorkAreaEventLog, {}},
+    {WorkAreaEventLog, {Open, Save, Html, Excel, ReadEventLog, ShowAll}},
     {WorkAreaRadioNetwork, {}},
 };
 
@@ -95,11 +95,11 @@ void ShowConnectActions(TZDevSettingsForm* form, int area)
     form->MenuDisconnectAction->setEnabled(area != 0);
 }
 
-void ShowFilter(TZDevSettingsForm* form, bool shown)
+void ShowFilter(TZDevSettingsForm* form, int area)
 {
-    form->FilterMenu->menuAction()->setVisible(shown);
-    form->FilterAction->setEnabled(shown);
-    form->ShowAllAction->setEnabled(shown);
+    form->FilterMenu->menuAction()->setVisible(Shows(area, Filter) || Shows(area, ShowAll));
+    form->FilterAction->setEnabled(Shows(area, Filter));
+    form->ShowAllAction->setEnabled(Shows(area, ShowAll));
 }
 
 void ShowModuleMenu(TZDevSettingsForm* form, bool modules)
@@ -130,7 +130,7 @@ void ApplyWorkArea(TZDevSettingsForm* form, int area)
                        form->ExportHtmlAction, form->ExportExcelAction, form->SetFactorySettingsAction,
                        form->ReadEventLogAction})
         a->setEnabled(a->isVisible());
-    ShowFilter(form, Shows(area, Filter));
+    ShowFilter(form, area);
     ShowModuleMenu(form, area == 2);
     switch (area) {
     case 0: ShowSpacers(form, false, false); break;

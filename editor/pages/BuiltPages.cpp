@@ -4,6 +4,7 @@
 #include "editor/pages/RBellSettingsPage.h"
 #include "editor/pages/RChangeSoftPage.h"
 #include "editor/pages/RDisplayFilterPage.h"
+#include "editor/pages/REventLogViewPage.h"
 #include "editor/pages/RMainSettingsPage.h"
 #include "editor/pages/RPartitionsStateMemPage.h"
 #include "editor/pages/RPowerManagmentPage.h"
@@ -30,4 +31,5 @@ void RegisterBuiltPages(TPageRegistry& registry)
                              [](TPageContext&) { return new TRQvNoticeStatusPage; });
     registry.RegisterFactory(QStringLiteral("RChangeSoftTS"),
                              [](TPageContext& context) { return new TRChangeSoftPage(context); });
+    registry.RegisterFactory(QStringLiteral("REventLogViewTS"), [](TPageContext&) { return new TREventLogViewPage; });
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editor/SettingsPage.h"
+#include "eventlog/EventRow.h"
+
+#include <vector>
+
+class QTableView;
+class TEventListModel;
+
+// The event-log page: the events of the last reading, opened file or query result in a
+// read-only list (`EventLogView`) sorted by a click on a column header.
+class TREventLogViewPage : public TSettingsPage {
+    Q_OBJECT
+public:
+    static constexpr int kNumberWidth = 34;
+    static constexpr int kTextWidth = 105;
+
+    TREventLogViewPage();
+
+    QTableView* EventLogView() const { return m_view; }
+    TEventListModel* Model() const { return m_model; }
+    void SetRows(std::vector<EventLog::TEventRow> rows);
+    const std::vector<EventLog::TEventRow>& Rows() const;
+    // Sorts as a click on the header of `column` does.
+    void SortByColumn(int column);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void FitTextColumns();
+
+    QTableView* m_view = nullptr;
+    TEventListModel* m_model = nullptr;
+};
