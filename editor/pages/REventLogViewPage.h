@@ -24,14 +24,15 @@ public:
     const std::vector<EventLog::TEventRow>& Rows() const;
     // Sorts as a click on the header of `column` does.
     void SortByColumn(int column);
+    // The four text columns share what the number, code and date columns leave of the
+    // list's width; run on every resize of the list.
+    void FitTextColumns();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void FitTextColumns();
-
     QTableView* m_view = nullptr;
     TEventListModel* m_model = nullptr;
 };

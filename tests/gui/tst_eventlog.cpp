@@ -1,0 +1,411 @@
+// The event-log area against the in-process simulator: reading directly and through the
+// configuration memory, the list of decoded events, saving and opening readings, "show
+// all", the exports, and what a failed open or an unplugged panel leaves behind.
+
+#include "GuiTestSupport.h"
+
+#include "connection/ConnectionControl.h"
+#include "connection/EventLogActions.h"
+#include "connection/PortSelection.h"
+#include "editor/EventListModel.h"
+#include "editor/PageRegistry.h"
+#include "editor/pages/REventLogViewPage.h"
+#include "eventlog/DecodeInput.h"
+#include "eventlog/EventDateTime.h"
+#include "eventlog/EventList.h"
+#include "eventlog/EventLogReader.h"
+#include "link/FakeClock.h"
+#include "messages/Mui.h"
+#include "ports/SimPort.h"
+#include "session/DeviceConnection.h"
+#include "shell/AppSettingsForm.h"
+#include "shell/FileDialogs.h"
+#include "shell/Localization.h"
+#include "sim/SimFaultPlan.h"
+#include "ui/WorkAreas.h"
+#include "ui/ZDevSettingsForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString DataFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base");
+}
+
+QString Msg(int number)
+{
+    return QString::fromStdString(Mui::MessageText(number));
+}
+
+std::vector<EventLog::TEventRow> RowsOf(const EventLog::TEventLogReader& reader)
+{
+    return EventLog::TEventList::Fill(EventLog::TDecodeInput::FromReading(reader.Reading()),
+                                      EventLog::TEventDateTime::CurrentYear())
+        .Rows;
+}
+
+} // namespace
+
+class TestEventLog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void readsTheSimulatedPanel_data();
+    void readsTheSimulatedPanel();
+    void listColumnsAndSorting();
+    void savedReadingOpensAgain();
+    void commandLineReadingOpensTheArea();
+    void failedOpenKeepsTheList();
+    void htmlAndSpreadsheetExports();
+    void unwritableExportsSayWhy();
+    void unplugDuringReadReportsOnceAndKeepsTheList_data();
+    void unplugDuringReadReportsOnceAndKeepsTheList();
+
+private:
+    void MakeWindow();
+    bool Read(int tag);
+    TREventLogViewPage* Page() const { return m_actions->Page(); }
+    TSimDevice& SimDevice() const { return static_cast<TSimPort&>(m_connection->Link().Port()).Device(); }
+    // The boxes shown so far, without the date warning the simulated log may cause.
+    QStringList BoxesBesidesDateWarning() const;
+
+    TFakeClock m_clock;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TAppSettingsForm> m_settings;
+    std::unique_ptr<TZDevSettingsForm> m_form;
+    TConnectionControl* m_connection = nullptr;
+    TEventLogActions* m_actions = nullptr;
+    std::unique_ptr<TScriptedBoxes> m_boxes;
+    QList<QUrl> m_opened;
+    QString m_chosenPath;
+};
+
+void TestEventLog::initTestCase()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    TLocalization::Instance().SetProgramFolder(folder);
+    Mui::SetProgramFolder(folder.toStdString());
+    Mui::SetCurrentLanguage("RU");
+    Mui::LoadMessages("");
+}
+
+void TestEventLog::init()
+{
+    ClearStoredSettings();
+    m_boxes = std::make_unique<TScriptedBoxes>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_opened.clear();
+    m_chosenPath.clear();
+    TFileDialogs::SetChooser([this](const TFileDialogs::TRequest& request) {
+        TFileDialogs::TChoice choice;
+        choice.Path = m_chosenPath;
+        if (request.Filters.value(0) != QStringLiteral("Файлы журнала событий (*.rrpt)"))
+            choice.Path.clear();
+        return choice;
+    });
+    MakeWindow();
+}
+
+void TestEventLog::cleanup()
+{
+    m_form.reset();
+    m_settings.reset();
+    m_boxes.reset();
+    m_dir.reset();
+    TFileDialogs::ResetChooser();
+}
+
+void TestEventLog::MakeWindow()
+{
+    std::string error;
+    auto factory = PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error);
+    QVERIFY2(factory, error.c_str());
+    m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
+    m_settings->LogReportPath->setText(m_dir->filePath(QStringLiteral("report")));
+    m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
+    m_connection = new TConnectionControl(m_form.get(), std::move(factory), &m_clock);
+    m_connection->PumpMessages = false;
+    m_actions = m_connection->EventLogArea();
+    QVERIFY(m_actions);
+    m_actions->DatabasePath = m_dir->filePath(QStringLiteral("meslog.db"));
+    m_actions->OpenDocument = [this](const QUrl& url) { m_opened << url; };
+    m_form->MenuDemoAction->setChecked(true);
+    m_form->LinkLabelClick(QStringLiteral("#eventlog"));
+    QCOMPARE(m_form->WorkArea, static_cast<int>(WorkAreaEventLog));
+}
+
+bool TestEventLog::Read(int tag)
+{
+    m_form->ReadEventLogAction->setData(tag);
+    return m_actions->ReadEventLogActionExecute();
+}
+
+QStringList TestEventLog::BoxesBesidesDateWarning() const
+{
+    QStringList shown = m_boxes->Shown();
+    shown.removeAll(Msg(361));
+    return shown;
+}
+
+void TestEventLog::readsTheSimulatedPanel_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::newRow("direct") << 1;
+    QTest::newRow("configuration mode") << 2;
+}
+
+void TestEventLog::readsTheSimulatedPanel()
+{
+    QFETCH(int, tag);
+    m_form->ShowAllAction->setEnabled(false);
+    QVERIFY(Read(tag));
+    QCOMPARE(BoxesBesidesDateWarning(), QStringList());
+    QVERIFY(m_boxes->Shown().count(Msg(361)) <= 1); // once per fill at most
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(262));
+    QCOMPARE(m_form->MainProgressGauge->value(), 0);
+    QVERIFY(!m_connection->Busy());
+    QVERIFY(!m_connection->Link().IsConnected()); // the reading ends the connection
+    QVERIFY(m_form->ShowAllAction->isEnabled());
+
+    const EventLog::TEventLogReader* reader = m_actions->Reader();
+    QVERIFY(reader);
+    QVERIFY(reader->Reading().EventCount() > 0);
+    QCOMPARE(reader->Family(), 1);
+    const TEventListModel* model = Page()->Model();
+    QCOMPARE(model->rowCount(), static_cast<int>(reader->Reading().EventCount()));
+    QCOMPARE(Page()->Rows(), RowsOf(*reader));
+    // Decoded texts, not codes: every listed event has its event text.
+    int withText = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        withText += model->Text(row, TEventListModel::EventColumn).isEmpty() ? 0 : 1;
+    QCOMPARE(withText, model->rowCount());
+    QVERIFY(model->Text(0, TEventListModel::CodeColumn).startsWith(QStringLiteral("0x")));
+    QVERIFY(model->Text(0, TEventListModel::DateTimeColumn).contains(QLatin1Char('/')));
+
+    // "Show all" lists the current-log table: the same events, numbered by row.
+    Page()->SetRows({});
+    m_form->ShowAllAction->trigger();
+    QCOMPARE(model->rowCount(), static_cast<int>(reader->Reading().EventCount()));
+    QCOMPARE(model->Text(0, TEventListModel::NumberColumn), QStringLiteral("1"));
+    QCOMPARE(model->Text(0, TEventListModel::EventColumn), QString::fromStdString(RowsOf(*reader).front().Event));
+}
+
+void TestEventLog::listColumnsAndSorting()
+{
+    TREventLogViewPage* page = Page();
+    QTableView* view = page->EventLogView();
+    QCOMPARE(view->model()->columnCount(), 7);
+    const QStringList captions{QStringLiteral("№"), QStringLiteral("EventID"), QStringLiteral("Дата/Время"),
+                               QStringLiteral("Событие"), QStringLiteral("Область действия"),
+                               QStringLiteral("Детализация события"), QStringLiteral("Источник события")};
+    for (int column = 0; column < captions.size(); ++column)
+        QCOMPARE(view->model()->headerData(column, Qt::Horizontal).toString(), captions[column]);
+    QCOMPARE(view->columnWidth(0), 34);
+    QVERIFY(view->columnWidth(1) <= 1);
+    QCOMPARE(view->columnWidth(2), 105);
+    // A hidden list gets its resize event only when shown: fit as that event would.
+    view->resize(161 + 4 * 150, 300);
+    page->FitTextColumns();
+    for (int column = 3; column <= 6; ++column)
+        QCOMPARE(view->columnWidth(column), 150);
+    view->resize(300, 300);
+    page->FitTextColumns();
+    QCOMPARE(view->columnWidth(3), 105); // never narrower than the captions need
+
+    EventLog::TEventRow nine, ten, lower;
+    nine.Number = 9;
+    nine.Event = "Взятие";
+    ten.Number = 10;
+    ten.Event = "авария";
+    lower.Number = 2;
+    lower.Event = "Тревога";
+    page->SetRows({ten, nine, lower});
+    page->SortByColumn(TEventListModel::NumberColumn);
+    QCOMPARE(page->Model()->Text(1, 0), QStringLiteral("9"));
+    QCOMPARE(page->Model()->Text(2, 0), QStringLiteral("10"));
+    page->SortByColumn(TEventListModel::EventColumn);
+    QCOMPARE(page->Model()->Text(0, TEventListModel::EventColumn), QStringLiteral("авария"));
+    QCOMPARE(page->Model()->Text(1, TEventListModel::EventColumn), QStringLiteral("Взятие"));
+    QCOMPARE(m_boxes->Shown(), QStringList());
+}
+
+void TestEventLog::savedReadingOpensAgain()
+{
+    QVERIFY(Read(1));
+    const std::vector<EventLog::TEventRow> rows = Page()->Rows();
+    m_boxes->Clear();
+    m_chosenPath = m_dir->filePath(QStringLiteral("panel.rrpt"));
+    m_form->FileSaveAction->trigger();
+    QVERIFY(QFile::exists(m_chosenPath));
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(265));
+    // Saving over it asks first; No keeps the file.
+    m_boxes->Answer(QMessageBox::No);
+    const QDateTime before = QFileInfo(m_chosenPath).lastModified();
+    m_form->FileSaveAction->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(4)});
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(7));
+    QCOMPARE(QFileInfo(m_chosenPath).lastModified(), before);
+
+    // A fresh window opens what the first one saved.
+    m_boxes->Clear();
+    m_form.reset();
+    MakeWindow();
+    QVERIFY(!m_actions->Reader());
+    m_form->FileOpenAction->trigger();
+    QVERIFY(m_actions->Reader());
+    QCOMPARE(Page()->Rows(), rows);
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(260));
+    QVERIFY(!m_form->StatusPanel(1)->text().isEmpty());
+    QCOMPARE(BoxesBesidesDateWarning(), QStringList());
+
+    // Cancelling the dialog changes nothing.
+    m_chosenPath.clear();
+    m_form->FileOpenAction->trigger();
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(7));
+    QCOMPARE(Page()->Rows(), rows);
+}
+
+void TestEventLog::commandLineReadingOpensTheArea()
+{
+    QVERIFY(Read(2));
+    const std::vector<EventLog::TEventRow> rows = Page()->Rows();
+    m_chosenPath = m_dir->filePath(QStringLiteral("config-mode.rrpt"));
+    m_form->FileSaveAction->trigger();
+    m_boxes->Clear();
+    m_form.reset();
+    MakeWindow();
+    m_form->SetWorkArea(WorkAreaNone);
+    QVERIFY(m_actions->OpenCommandLineFile(m_chosenPath));
+    QCOMPARE(m_form->WorkArea, static_cast<int>(WorkAreaEventLog));
+    QCOMPARE(Page()->Rows(), rows);
+    QCOMPARE(BoxesBesidesDateWarning(), QStringList());
+}
+
+void TestEventLog::failedOpenKeepsTheList()
+{
+    QVERIFY(Read(1));
+    const EventLog::TEventLogReader* reader = m_actions->Reader();
+    const std::vector<EventLog::TEventRow> rows = Page()->Rows();
+    m_boxes->Clear();
+    const QString damaged = m_dir->filePath(QStringLiteral("damaged.rrpt"));
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(40, '\x01'));
+    file.close();
+    for (const QString& path : {damaged, m_dir->filePath(QStringLiteral("missing.rrpt"))}) {
+        m_boxes->Clear();
+        QVERIFY(!m_actions->OpenFile(path));
+        QCOMPARE(m_boxes->Shown().size(), 1);
+        QVERIFY(m_boxes->Shown().first().startsWith(Msg(264)));
+        QVERIFY(m_boxes->Shown().first().contains(QFileInfo(path).fileName()));
+        QCOMPARE(m_form->StatusPanel(0)->text(), Msg(264));
+        QCOMPARE(m_actions->Reader(), reader);
+        QCOMPARE(Page()->Rows(), rows);
+    }
+}
+
+void TestEventLog::htmlAndSpreadsheetExports()
+{
+    EventLog::TEventRow row;
+    row.Number = 7;
+    row.Date = "31.12.15";
+    row.Time = "23:59:07";
+    row.Event = "Тревога <зона 3> & \"вход\"";
+    row.Range = "Раздел 1";
+    Page()->SetRows({row});
+
+    m_form->ExportHtmlAction->trigger();
+    QCOMPARE(m_opened.size(), 1);
+    const QString html = m_opened.first().toLocalFile();
+    QVERIFY(html.startsWith(m_dir->filePath(QStringLiteral("report"))));
+    QVERIFY(html.endsWith(QStringLiteral(".htm")));
+    QFile report(html);
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray content = report.readAll();
+    QVERIFY(content.contains("&lt;зона 3&gt; &amp;"));
+    QVERIFY(!content.contains("<зона 3>"));
+    QVERIFY(content.contains("Раздел 1"));
+    QVERIFY(QFile::exists(QFileInfo(html).dir().filePath(QStringLiteral("report.css"))));
+
+    m_form->ExportExcelAction->trigger();
+    QCOMPARE(m_opened.size(), 2);
+    const QString xlsx = m_opened.last().toLocalFile();
+    QVERIFY(xlsx.endsWith(QStringLiteral(".xlsx")));
+    QFile workbook(xlsx);
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    QVERIFY(workbook.read(2) == "PK"); // a zip container
+    QCOMPARE(m_boxes->Shown(), QStringList());
+}
+
+void TestEventLog::unwritableExportsSayWhy()
+{
+    // The report folder is a file: nothing can be written inside it.
+    const QString blocker = m_dir->filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_settings->LogReportPath->setText(blocker);
+    m_form->ExportExcelAction->trigger();
+    QCOMPARE(m_boxes->Shown().size(), 1);
+    QVERIFY(m_boxes->Shown().first().startsWith(Msg(274)));
+    m_form->ExportHtmlAction->trigger();
+    QCOMPARE(m_boxes->Shown().size(), 2);
+    QVERIFY(m_boxes->Shown().last().contains(QStringLiteral("blocker")));
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestEventLog::unplugDuringReadReportsOnceAndKeepsTheList_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("afterPackets");
+    QTest::newRow("direct") << 1 << 40;
+    QTest::newRow("configuration mode") << 2 << 80;
+}
+
+void TestEventLog::unplugDuringReadReportsOnceAndKeepsTheList()
+{
+    QFETCH(int, tag);
+    QFETCH(int, afterPackets);
+    QVERIFY(Read(tag));
+    const EventLog::TEventLogReader* reader = m_actions->Reader();
+    const std::vector<EventLog::TEventRow> rows = Page()->Rows();
+    m_boxes->Clear();
+    TSimFaultPlan plan;
+    plan.Kind = TSimFaultKind::Unplug;
+    plan.AfterPackets = static_cast<uint32_t>(afterPackets);
+    SimDevice().SetFaultPlan(plan);
+    QVERIFY(!Read(tag));
+    QVERIFY(!SimDevice().IsPlugged());
+    // The removal warning comes from the event loop: let it run.
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(30);
+    QCOMPARE(m_boxes->Shown().size(), 1);
+    QCOMPARE(m_actions->Reader(), reader);
+    QCOMPARE(Page()->Rows(), rows);
+    QVERIFY(!m_connection->Busy());
+    QCOMPARE(m_form->MainProgressGauge->value(), 0);
+}
+
+int main(int argc, char* argv[])
+{
+    InitGuiTestEnvironment();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvek"));
+    QApplication::setApplicationName(QStringLiteral("KelmoR"));
+    TestEventLog test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_eventlog.moc"
