@@ -139,9 +139,10 @@ bool TEventLogActions::ReadEventLogActionExecute()
         m_form->SetStatusText(0, Msg(261));
         SetProgress(0);
         read = ReadInto(direct, *reader, error);
-        // The event-log area offers no disconnect: the reading ends the connection.
-        link.Disconnect();
     }
+    // A panel unplugged meanwhile has been released by now and its removal is on its
+    // way; the event-log area offers no disconnect, so the reading ends the connection.
+    link.Disconnect();
     m_connection->SetBusy(false);
     if (!read) {
         m_form->SetStatusText(0, Msg(263));
@@ -164,14 +165,11 @@ bool TEventLogActions::ConnectForReading(bool direct, EventLog::TEventLogReader&
     const TSessionResult opened = direct ? link.OpenPort() : link.Connect(SarvoLink::kPanelConfig);
     if (opened.Message == 13 || opened.Message == 15) {
         m_connection->SetBusy(false);
-        if (opened.Message == 13) {
-            m_form->SetStatusText(0, Msg(13));
-            TMessageBoxes::Error(m_form, TMessageBoxes::Text({13, 14, 17}));
-        } else {
-            m_form->SetStatusText(0, Msg(15) + QLatin1Char(' ') + Msg(16));
-            TMessageBoxes::Error(m_form, TMessageBoxes::Text({15, 16, 17}));
-        }
-        FallBackToDemo();
+        const QString status = opened.Message == 13 ? Msg(13) : Msg(15) + QLatin1Char(' ') + Msg(16);
+        m_form->SetStatusText(0, status);
+        TMessageBoxes::Error(m_form, opened.Message == 13 ? TMessageBoxes::Text({13, 14, 17})
+                                                          : TMessageBoxes::Text({15, 16, 17}));
+        FallBackToDemo(status);
         return false;
     }
     if (!opened) {
@@ -221,14 +219,16 @@ void TEventLogActions::IdentifyFailed(const QString& cause)
     if (!cause.isEmpty())
         text += QStringLiteral("\n\n") + cause;
     TMessageBoxes::Error(m_form, text);
-    FallBackToDemo();
+    FallBackToDemo(Msg(26));
 }
 
-void TEventLogActions::FallBackToDemo()
+void TEventLogActions::FallBackToDemo(const QString& status)
 {
     m_connection->MenuDisconnectActionExecute();
     m_form->MenuDemoAction->setChecked(true);
     m_connection->MenuDemoActionExecute();
+    // Demo clears the status bar; what went wrong stays in view.
+    m_form->SetStatusText(0, status);
     SetProgress(0);
 }
 

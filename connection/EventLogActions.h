@@ -58,7 +58,7 @@ private:
     bool ConnectForReading(bool direct, EventLog::TEventLogReader& reader);
     bool ReadInto(bool direct, EventLog::TEventLogReader& reader, std::string& error);
     void IdentifyFailed(const QString& cause);
-    void FallBackToDemo();
+    void FallBackToDemo(const QString& status);
     // Makes `reader` the one shown: fills the list and the current-log table.
     void Show(std::unique_ptr<EventLog::TEventLogReader> reader);
     void StoreCurrentLog(const std::vector<EventLog::TEventRow>& rows);

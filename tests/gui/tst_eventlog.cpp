@@ -21,6 +21,7 @@
 #include "shell/AppSettingsForm.h"
 #include "shell/FileDialogs.h"
 #include "shell/Localization.h"
+#include "shell/MessageBoxes.h"
 #include "sim/SimFaultPlan.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
@@ -37,6 +38,25 @@
 #include <QtTest>
 
 namespace {
+
+// A transport that finds no device.
+class TNoDevicePort : public TPort {
+public:
+    int Open() override { return 0; }
+    int Reserved1() override { return 0; }
+    int Reserved2() override { return 0; }
+    bool Read(uint8_t*, uint32_t) override { return false; }
+    bool Write(const uint8_t*, uint32_t) override { return false; }
+    void Purge() override {}
+    void Close() override {}
+    bool IsReady() override { return true; }
+    int Reserved3() override { return 0; }
+    uint32_t BytesRead() override { return 0; }
+    uint32_t BytesWritten() override { return 0; }
+    int32_t GetUserValue() override { return 0; }
+    void SetUserValue(int32_t) override {}
+    bool IsOpen() override { return false; }
+};
 
 QString DataFolder()
 {
@@ -73,9 +93,12 @@ private slots:
     void unwritableExportsSayWhy();
     void unplugDuringReadReportsOnceAndKeepsTheList_data();
     void unplugDuringReadReportsOnceAndKeepsTheList();
+    void onlineLinkStartsTheReading();
+    void noPanelFallsBackToDemo();
+    void implausibleDatesWarnOncePerFill();
 
 private:
-    void MakeWindow();
+    void MakeWindow(TConnectionControl::TPortFactory factory = {});
     bool Read(int tag);
     TREventLogViewPage* Page() const { return m_actions->Page(); }
     TSimDevice& SimDevice() const { return static_cast<TSimPort&>(m_connection->Link().Port()).Device(); }
@@ -128,10 +151,11 @@ void TestEventLog::cleanup()
     TFileDialogs::ResetChooser();
 }
 
-void TestEventLog::MakeWindow()
+void TestEventLog::MakeWindow(TConnectionControl::TPortFactory factory)
 {
     std::string error;
-    auto factory = PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error);
+    if (!factory)
+        factory = PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error);
     QVERIFY2(factory, error.c_str());
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_settings->LogReportPath->setText(m_dir->filePath(QStringLiteral("report")));
@@ -392,11 +416,64 @@ void TestEventLog::unplugDuringReadReportsOnceAndKeepsTheList()
     // The removal warning comes from the event loop: let it run.
     for (int i = 0; i < 5; ++i)
         QTest::qWait(30);
+    // Connected on the configuration link, the panel's removal is the report; the
+    // direct reading names the request that went unanswered.
     QCOMPARE(m_boxes->Shown().size(), 1);
+    if (tag == 1)
+        QVERIFY(m_boxes->Shown().first().startsWith(Msg(263) + QStringLiteral("\n\n")));
+    else
+        QCOMPARE(m_boxes->Shown().first(), Msg(25));
     QCOMPARE(m_actions->Reader(), reader);
     QCOMPARE(Page()->Rows(), rows);
     QVERIFY(!m_connection->Busy());
     QCOMPARE(m_form->MainProgressGauge->value(), 0);
+}
+
+void TestEventLog::onlineLinkStartsTheReading()
+{
+    m_form->MenuOnlineAction->setChecked(true);
+    m_form->LinkLabelClick(QStringLiteral("#eventlog2"));
+    QCOMPARE(m_form->ReadEventLogAction->data().toInt(), 2);
+    QVERIFY(m_actions->Reader());
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(262));
+    QVERIFY(Page()->Model()->rowCount() > 0);
+    QCOMPARE(BoxesBesidesDateWarning(), QStringList());
+}
+
+void TestEventLog::noPanelFallsBackToDemo()
+{
+    m_form.reset();
+    MakeWindow([] { return std::make_unique<TNoDevicePort>(); });
+    m_form->MenuOnlineAction->setChecked(true);
+    QVERIFY(!Read(1));
+    QCOMPARE(m_boxes->Shown(), QStringList{TMessageBoxes::Text({13, 14, 17})});
+    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(13));
+    QVERIFY(m_form->MenuDemoAction->isChecked());
+    QVERIFY(!m_actions->Reader());
+    QVERIFY(!m_connection->Busy());
+    QVERIFY(m_form->ReadEventLogAction->isEnabled());
+}
+
+void TestEventLog::implausibleDatesWarnOncePerFill()
+{
+    QVERIFY(Read(1));
+    m_chosenPath = m_dir->filePath(QStringLiteral("dates.rrpt"));
+    m_form->FileSaveAction->trigger();
+    QFile file(m_chosenPath);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // The events' data follow the 127-byte header and their record's 12-byte head;
+    // byte 14 of a record is its month.
+    const int firstRecord = 127 + 12;
+    for (int record = 0; record < 3; ++record)
+        bytes[firstRecord + record * 16 + 14] = '\x13';
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    m_boxes->Clear();
+    QVERIFY(m_actions->OpenFile(m_chosenPath));
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(361)});
+    QVERIFY(Page()->Model()->rowCount() > 3); // the events are listed all the same
 }
 
 int main(int argc, char* argv[])
