@@ -345,13 +345,13 @@ void TEventLogActions::FileOpenActionExecute()
 
 bool TEventLogActions::OpenFile(const QString& path)
 {
-    TWaitCursor wait;
     auto reader = std::make_unique<EventLog::TEventLogReader>();
     reader->SetProgress([this](int position) { SetProgress(position); });
     SetProgress(0);
     bool loaded = false;
     std::string error;
     try {
+        TWaitCursor wait;
         loaded = reader->LoadFromFile(FsPath(path));
         error = reader->LastErrorText();
     } catch (const std::exception& e) {
