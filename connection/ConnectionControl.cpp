@@ -162,7 +162,7 @@ void TConnectionControl::SetBusy(bool busy)
                                   m_form->MenuWriteAction,   m_form->SetFactorySettingsAction,
                                   m_form->WriteFirmwareAction, m_form->ReadEventLogAction, m_form->FileOpenAction,
                                   m_form->FileSaveAction, m_form->ExportHtmlAction,
-                                  m_form->ExportExcelAction, m_form->ShowAllAction};
+                                  m_form->ExportExcelAction, m_form->ShowAllAction, m_form->FilterAction};
     if (busy) {
         m_disabledWhileBusy.clear();
         for (QAction* a : actions)

@@ -9,7 +9,9 @@
 #include "eventlog/EventList.h"
 #include "eventlog/EventLogFile.h"
 #include "eventlog/EventLogReader.h"
+#include "eventlog/EventFilter.h"
 #include "eventlog/EventStore.h"
+#include "eventlog/EventTexts.h"
 #include "eventlog/HtmlReport.h"
 #include "eventlog/XlsxReport.h"
 #include "link/DeviceIdentity.h"
@@ -24,6 +26,7 @@
 #include "ui/CategoryPanelGroup.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
+#include "ui/ZMStoreReportForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +81,9 @@ TEventLogActions::TEventLogActions(TZDevSettingsForm* form, TConnectionControl* 
         if (m_form->WorkArea == WorkAreaEventLog)
             FileOpenActionExecute();
     });
+    RunFilterDialog = [](TZMStoreReportForm& dialog) { return dialog.exec() == QDialog::Accepted; };
     connect(form->ShowAllAction, &QAction::triggered, this, &TEventLogActions::ShowAllActionExecute);
+    connect(form->FilterAction, &QAction::triggered, this, &TEventLogActions::FilterActionExecute);
     connect(form->ExportHtmlAction, &QAction::triggered, this, [this] { ExportHtmlActionExecute(); });
     connect(form->ExportExcelAction, &QAction::triggered, this, [this] { ExportExcelActionExecute(); });
 }
@@ -247,6 +252,7 @@ void TEventLogActions::Show(std::unique_ptr<EventLog::TEventLogReader> reader)
         TMessageBoxes::Warning(m_form, Msg(fill.WarningMessage));
     StoreCurrentLog(fill.Rows);
     m_form->ShowAllAction->setEnabled(true);
+    m_form->FilterAction->setEnabled(m_form->FilterAction->isVisible());
 }
 
 void TEventLogActions::StoreCurrentLog(const std::vector<EventLog::TEventRow>& rows)
@@ -264,10 +270,15 @@ void TEventLogActions::StoreCurrentLog(const std::vector<EventLog::TEventRow>& r
 
 void TEventLogActions::ShowAllActionExecute()
 {
+    ShowQueryResult(EventLog::TEventStore::ShowAllCurrentQuery());
+}
+
+void TEventLogActions::ShowQueryResult(const EventLog::TEventQuery& query)
+{
     try {
         const EventLog::TEventStore store(FsPath(DatabasePath));
         store.CreateDatabase();
-        EventLog::TQueryResult result = store.ShowQueryResult(EventLog::TEventStore::ShowAllCurrentQuery());
+        EventLog::TQueryResult result = store.ShowQueryResult(query);
         if (result.InfoMessage != 0) {
             TMessageBoxes::Information(m_form, Msg(result.InfoMessage));
             return;
@@ -277,6 +288,32 @@ void TEventLogActions::ShowAllActionExecute()
     } catch (const std::exception& e) {
         TMessageBoxes::Error(m_form, QString::fromUtf8(e.what()));
     }
+}
+
+TZMStoreReportForm* TEventLogActions::FilterForm()
+{
+    if (!m_filterForm)
+        m_filterForm = new TZMStoreReportForm(m_form);
+    return m_filterForm;
+}
+
+void TEventLogActions::FilterActionExecute()
+{
+    TZMStoreReportForm& dialog = *FilterForm();
+    QStringList partitions;
+    int family = 0;
+    if (m_reader) {
+        family = m_reader->Family();
+        const EventLog::TDecodeInput input = EventLog::TDecodeInput::FromReading(m_reader->Reading());
+        const EventLog::TEventTexts texts(input);
+        for (const std::string& name : EventLog::TEventFilter::PartitionChoices(texts, input.Names.size()))
+            partitions << QString::fromStdString(name);
+    }
+    dialog.Prepare(family, partitions);
+    if (!RunFilterDialog || !RunFilterDialog(dialog))
+        return;
+    if (const auto query = EventLog::TEventFilter::Build(dialog.Choice()))
+        ShowQueryResult(*query);
 }
 
 void TEventLogActions::ShowDeviceLine(const EventLog::TEventLogReader& reader, const QString& fallback)

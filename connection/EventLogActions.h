@@ -12,8 +12,10 @@
 class TConnectionControl;
 class TREventLogViewPage;
 class TZDevSettingsForm;
+class TZMStoreReportForm;
 namespace EventLog {
 class TEventLogReader;
+struct TEventQuery;
 }
 
 // The event-log work area: reading the panel's log (directly in its event-log reading
@@ -39,6 +41,9 @@ public:
     // A reading named on the command line: the event-log area opens and shows it.
     bool OpenCommandLineFile(const QString& path);
     void ShowAllActionExecute();
+    // The filter dialog, then its query on the current-log table.
+    void FilterActionExecute();
+    TZMStoreReportForm* FilterForm();
     // Exports write into the report folder; the path written, or empty on failure.
     QString ExportHtmlActionExecute();
     QString ExportExcelActionExecute();
@@ -52,6 +57,8 @@ public:
     QString DatabasePath;
     // Opens a written report with the desktop's program for it (tests replace it).
     std::function<void(const QUrl&)> OpenDocument;
+    // Shows the filter dialog; true when it closed with "Применить" (tests replace it).
+    std::function<bool(TZMStoreReportForm&)> RunFilterDialog;
 
 private:
     bool OpenPortForReading();
@@ -62,6 +69,8 @@ private:
     // Makes `reader` the one shown: fills the list and the current-log table.
     void Show(std::unique_ptr<EventLog::TEventLogReader> reader);
     void StoreCurrentLog(const std::vector<EventLog::TEventRow>& rows);
+    // Replaces the list by the query's rows; a query without rows leaves it as it is.
+    void ShowQueryResult(const EventLog::TEventQuery& query);
     void ShowDeviceLine(const EventLog::TEventLogReader& reader, const QString& fallback);
     void SetProgress(int position);
     QString ExportTarget(const QString& stamp, const QString& suffix) const;
@@ -70,4 +79,5 @@ private:
     TZDevSettingsForm* m_form;
     TConnectionControl* m_connection;
     std::unique_ptr<EventLog::TEventLogReader> m_reader;
+    TZMStoreReportForm* m_filterForm = nullptr;
 };

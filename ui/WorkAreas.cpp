@@ -12,7 +12,7 @@
 namespace {
 
 // Which actions each work area shows. Actions whose work is not built yet (firmware
-// files and writing, the event filters) are in no row: a visible action that does
+// files and writing) are in no row: a visible action that does
 // nothing would only mislead. Connect and Disconnect follow the
 // connection and are decided apart.
 enum TAreaAction { Open, Save, OpenFirmware, Html, Excel, Factory, Write, Read, WriteFirmware, ReadEventLog, Filter,
@@ -29,7 +29,7 @@ constexpr TAreaRow kAreaRows[] = {
     {WorkAreaModuleFirmware, {}},
     {WorkAreaDeviceSettings, {Open, Save, Factory, Write, Read}},
     {WorkAreaBackup, {}},
-    {WorkAreaEventLog, {Open, Save, Html, Excel, ReadEventLog, ShowAll}},
+    {WorkAreaEventLog, {Open, Save, Html, Excel, ReadEventLog, Filter, ShowAll}},
     {WorkAreaRadioNetwork, {}},
 };
 

@@ -25,12 +25,17 @@
 #include "sim/SimFaultPlan.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
+#include "ui/ZMStoreReportForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
@@ -96,6 +101,7 @@ private slots:
     void onlineLinkStartsTheReading();
     void noPanelFallsBackToDemo();
     void implausibleDatesWarnOncePerFill();
+    void filtersNarrowTheList();
 
 private:
     void MakeWindow(TConnectionControl::TPortFactory factory = {});
@@ -474,6 +480,60 @@ void TestEventLog::implausibleDatesWarnOncePerFill()
     QVERIFY(m_actions->OpenFile(m_chosenPath));
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(361)});
     QVERIFY(Page()->Model()->rowCount() > 3); // the events are listed all the same
+}
+
+void TestEventLog::filtersNarrowTheList()
+{
+    QVERIFY(Read(1));
+    m_boxes->Clear();
+    const std::vector<EventLog::TEventRow> all = Page()->Rows();
+    // A partition some event names.
+    QString partition;
+    for (const EventLog::TEventRow& row : all)
+        if (!row.Range.empty() && partition.isEmpty())
+            partition = QString::fromStdString(row.Range);
+    const auto inPartition = std::count_if(all.begin(), all.end(), [&](const EventLog::TEventRow& row) {
+        return QString::fromStdString(row.Range) == partition;
+    });
+    QVERIFY(inPartition > 0 && static_cast<size_t>(inPartition) < all.size());
+
+    m_actions->RunFilterDialog = [&](TZMStoreReportForm& dialog) {
+        const int at = dialog.RazdNameCmB->findText(partition);
+        if (at < 0)
+            return false;
+        dialog.RazdNameCmB->setCurrentIndex(at);
+        dialog.FiltersLV->item(1)->setCheckState(Qt::Checked);
+        dialog.Apply();
+        return dialog.result() == QDialog::Accepted;
+    };
+    m_form->FilterAction->trigger();
+    QCOMPARE(static_cast<long>(Page()->Rows().size()), static_cast<long>(inPartition));
+    for (const EventLog::TEventRow& row : Page()->Rows())
+        QCOMPARE(QString::fromStdString(row.Range), partition);
+    QCOMPARE(m_boxes->Shown(), QStringList());
+
+    // The type filter with no type checked finds nothing: the list stays.
+    const std::vector<EventLog::TEventRow> shown = Page()->Rows();
+    m_actions->RunFilterDialog = [](TZMStoreReportForm& dialog) {
+        dialog.FiltersLV->item(3)->setCheckState(Qt::Checked);
+        dialog.Apply();
+        return dialog.result() == QDialog::Accepted;
+    };
+    m_form->FilterAction->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(266)});
+    QCOMPARE(Page()->Rows(), shown);
+
+    // A period that ends before it starts is corrected and the dialog stays open.
+    m_actions->RunFilterDialog = [](TZMStoreReportForm& dialog) {
+        dialog.FiltersLV->item(2)->setCheckState(Qt::Checked);
+        dialog.DateTimePicker2->setDate(dialog.DateTimePicker1->date().addDays(-3));
+        dialog.setResult(QDialog::Rejected);
+        dialog.Apply();
+        return dialog.result() == QDialog::Accepted
+               || dialog.DateTimePicker1->date() != dialog.DateTimePicker2->date();
+    };
+    m_form->FilterAction->trigger();
+    QCOMPARE(Page()->Rows(), shown);
 }
 
 int main(int argc, char* argv[])

@@ -211,14 +211,14 @@ void TestNavigation::workAreasSwitchActions()
     QCOMPARE(m_form->WorkArea, 0);
     m_form->LinkLabelClick(QStringLiteral("#eventlog"));
     QCOMPARE(m_form->WorkArea, 5);
-    // Reading, files, "show all" and the exports are offered; the filters are not built yet.
-    for (QAction* offered : {m_form->ReadEventLogAction, m_form->FilterMenu->menuAction(), m_form->ShowAllAction,
+    // Reading, files, the filters, "show all" and the exports are offered.
+    for (QAction* offered : {m_form->ReadEventLogAction, m_form->FilterMenu->menuAction(), m_form->FilterAction,
+                             m_form->ShowAllAction,
                              m_form->ExportHtmlAction, m_form->ExportExcelAction, m_form->FileOpenAction,
                              m_form->FileSaveAction}) {
         QVERIFY2(offered->isVisible(), qPrintable(offered->text()));
         QVERIFY2(offered->isEnabled(), qPrintable(offered->text()));
     }
-    QVERIFY(!m_form->FilterAction->isVisible());
     QVERIFY(!m_form->MenuWriteAction->isVisible());
     m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel5);
     QCOMPARE(m_form->WorkArea, 6);
