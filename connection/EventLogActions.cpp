@@ -35,7 +35,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTableView>
 #include <chrono>
 #include <filesystem>
 
@@ -82,6 +84,14 @@ TEventLogActions::TEventLogActions(TZDevSettingsForm* form, TConnectionControl* 
             FileOpenActionExecute();
     });
     RunFilterDialog = [](TZMStoreReportForm& dialog) { return dialog.exec() == QDialog::Accepted; };
+    // The list's popup menu (`EventLogFilterMenu`) offers the filters and "show all".
+    connect(form->DevSettingsPC, &QStackedWidget::currentChanged, this, [this] {
+        auto* page = qobject_cast<TREventLogViewPage*>(m_form->DevSettingsPC->currentWidget());
+        if (!page || !page->EventLogView()->actions().isEmpty())
+            return;
+        page->EventLogView()->setContextMenuPolicy(Qt::ActionsContextMenu);
+        page->EventLogView()->addActions({m_form->FilterAction, m_form->ShowAllAction});
+    });
     connect(form->ShowAllAction, &QAction::triggered, this, &TEventLogActions::ShowAllActionExecute);
     connect(form->FilterAction, &QAction::triggered, this, &TEventLogActions::FilterActionExecute);
     connect(form->ExportHtmlAction, &QAction::triggered, this, [this] { ExportHtmlActionExecute(); });

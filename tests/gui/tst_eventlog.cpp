@@ -238,6 +238,7 @@ void TestEventLog::listColumnsAndSorting()
     TREventLogViewPage* page = Page();
     QTableView* view = page->EventLogView();
     QCOMPARE(view->model()->columnCount(), 7);
+    QCOMPARE(view->actions(), (QList<QAction*>{m_form->FilterAction, m_form->ShowAllAction}));
     const QStringList captions{QStringLiteral("№"), QStringLiteral("EventID"), QStringLiteral("Дата/Время"),
                                QStringLiteral("Событие"), QStringLiteral("Область действия"),
                                QStringLiteral("Детализация события"), QStringLiteral("Источник события")};
