@@ -812,4 +812,144 @@
         <translation>the device did not accept the write</translation>
     </message>
 </context>
+<context>
+    <name>TEventListModel</name>
+    <message>
+        <source>Дата/Время</source>
+        <translation>Date/Time</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Область действия</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>Детализация события</source>
+        <translation>Event details</translation>
+    </message>
+    <message>
+        <source>Источник события</source>
+        <translation>Event source</translation>
+    </message>
+</context>
+<context>
+    <name>TEventLogActions</name>
+    <message>
+        <source>Файлы журнала событий (*.rrpt)</source>
+        <translation>Event log files (*.rrpt)</translation>
+    </message>
+    <message>
+        <source>События не сохранены в базе событий:</source>
+        <translation>The events were not stored in the event database:</translation>
+    </message>
+    <message>
+        <source>Журнал событий не прочитан и не открыт: сохранять нечего.</source>
+        <translation>No event log has been read or opened: there is nothing to save.</translation>
+    </message>
+    <message>
+        <source>Окно сохранения файла</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить журнал событий в файл %1:</source>
+        <translation>Could not save the event log to the file %1:</translation>
+    </message>
+    <message>
+        <source>Окно открытия файла</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Не удалось записать отчёт %1:</source>
+        <translation>Could not write the report %1:</translation>
+    </message>
+</context>
+<context>
+    <name>TREventLogViewPage</name>
+    <message>
+        <source>Журнал событий</source>
+        <translation>Event log</translation>
+    </message>
+</context>
+<context>
+    <name>TZMStoreReportForm</name>
+    <message>
+        <source>Настройка фильтров</source>
+        <translation>Filter settings</translation>
+    </message>
+    <message>
+        <source>Начало периода:</source>
+        <translation>Start of period:</translation>
+    </message>
+    <message>
+        <source>Конец периода:</source>
+        <translation>End of period:</translation>
+    </message>
+    <message>
+        <source>Выберите период:</source>
+        <translation>Choose a period:</translation>
+    </message>
+    <message>
+        <source>Выберите раздел:</source>
+        <translation>Choose a partition:</translation>
+    </message>
+    <message>
+        <source>Выберите тип:</source>
+        <translation>Choose a type:</translation>
+    </message>
+    <message>
+        <source>Выберите объект:</source>
+        <translation>Choose an object:</translation>
+    </message>
+    <message>
+        <source>Выберите фильтр</source>
+        <translation>Choose a filter</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>пульт</source>
+        <translation>keypad</translation>
+    </message>
+    <message>
+        <source>РПУ</source>
+        <translation>RPU</translation>
+    </message>
+    <message>
+        <source>РПД</source>
+        <translation>RPD</translation>
+    </message>
+    <message>
+        <source>GSM</source>
+        <translation>GSM</translation>
+    </message>
+    <message>
+        <source>телефон</source>
+        <translation>telephone</translation>
+    </message>
+    <message>
+        <source>Все</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>РПУ%1</source>
+        <translation>RPU%1</translation>
+    </message>
+    <message>
+        <source>РПД%1</source>
+        <translation>RPD%1</translation>
+    </message>
+    <message>
+        <source>Выберите: </source>
+        <translation>Choose: </translation>
+    </message>
+</context>
 </TS>
