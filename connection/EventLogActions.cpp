@@ -124,6 +124,9 @@ void TEventLogActions::SetProgress(int position)
     if (gauge->maximum() != 100)
         gauge->setRange(0, 100);
     gauge->setValue(position);
+    // The gauge and the status bar repaint while a reading or a fill runs.
+    if (m_connection->PumpMessages)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // --- reading from the panel ------------------------------------------------------------
