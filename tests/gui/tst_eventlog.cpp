@@ -438,6 +438,7 @@ void TestEventLog::unplugDuringReadReportsOnceAndKeepsTheList()
 
 void TestEventLog::onlineLinkStartsTheReading()
 {
+    m_connection->PumpMessages = true; // as in the program: events run between the steps
     m_form->MenuOnlineAction->setChecked(true);
     m_form->LinkLabelClick(QStringLiteral("#eventlog2"));
     QCOMPARE(m_form->ReadEventLogAction->data().toInt(), 2);
