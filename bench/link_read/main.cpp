@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     std::printf("reading %u bytes of configuration memory from the simulated %s, %d rounds\n",
                 kBytes, profile->DeviceType.c_str(), rounds);
     std::printf("%6s %12s %14s %8s %14s\n", "round", "elapsed ms", "mandated ms", "ratio", "own cost ms");
+    double best = 0;
     for (int round = 1; round <= rounds; ++round) {
         TSarvoTable block(15, 0, static_cast<int32_t>(kBytes));
         clock.Reset();
@@ -64,6 +65,10 @@ int main(int argc, char** argv)
         const double mandated = static_cast<double>(clock.MandatedMs());
         std::printf("%6d %12.1f %14.0f %8.3f %14.1f\n", round, elapsed, mandated, elapsed / mandated,
                     elapsed - mandated);
+        if (round == 1 || elapsed / mandated < best)
+            best = elapsed / mandated;
     }
+    // The fastest round: the others only add what the machine was busy with meanwhile.
+    std::printf("ratio %.2f\n", best);
     return 0;
 }
