@@ -13,6 +13,7 @@
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
 #include "shell/MessageBoxes.h"
+#include "shell/UiTrace.h"
 #include "ui/WorkAreas.h"
 
 #include <QLabel>
@@ -351,8 +352,10 @@ QLabel* TZDevSettingsForm::StatusPanel(int index) const
 
 void TZDevSettingsForm::SetStatusText(int panel, const QString& text)
 {
-    if (QLabel* label = StatusPanel(panel))
+    if (QLabel* label = StatusPanel(panel)) {
         label->setText(text);
+        UiTrace::Note(QStringLiteral("status%1").arg(panel), text);
+    }
 }
 
 void TZDevSettingsForm::CreateCategoryPanels(QWidget* column)
