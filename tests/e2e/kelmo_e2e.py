@@ -81,20 +81,25 @@ class Scenario:
             raise StepFailed(f"sanitizer report on stderr ({', '.join(found)}): {text.strip()[-1500:]}")
 
 
-def choose_file(program, dialog_title, path):
-    """Types a full path into the program's file dialog and confirms it."""
+def choose_file(program, dialog_title, path, done):
+    """Types a full path into the program's file dialog and confirms it; `done` tells when
+    the program has taken the file (a status text or a question)."""
     title = "^" + re.escape(dialog_title) + "$"
-    dialog = wait_for(f'the file dialog "{dialog_title}"', lambda: program.visible_windows(title), 15)[0]
-    program.desktop.run("xdotool", "windowactivate", "--sync", str(dialog))
+    # A modal dialog takes the focus as it opens (activating one of its windows by id can
+    # pick an inner one and wait in vain).
+    wait_for(f'the file dialog "{dialog_title}"', lambda: program.visible_windows(title), 15)
+    time.sleep(0.3)
     program.desktop.run("xdotool", "key", "ctrl+a", "BackSpace")
     program.type_text(path)
     # The first Return may only take the completer's proposal; a second one confirms.
     for _ in range(3):
-        time.sleep(0.4)
-        if not program.visible_windows(title):
-            return
         program.desktop.run("xdotool", "key", "Return")
-    wait_for("the file dialog to close", lambda: not program.visible_windows(title), 5)
+        try:
+            wait_for(f"the program to take {path}", done, 1.5)
+            return
+        except StepFailed:
+            continue
+    raise StepFailed(f'the file dialog "{dialog_title}" did not take {path}; status: {program.status_history()}')
 
 
 def set_sound_duration(program, value):
@@ -168,18 +173,20 @@ def online_run(desktop, bin_dir, messages, work):
     def save():
         p.mark()
         p.key("ctrl+s")
-        choose_file(p, "Сохранить файл настроек", saved)
+        choose_file(p, "Сохранить файл настроек", saved,
+                    lambda: any(line.startswith("status0: ") and not line.endswith(m(2)) for line in p.new_lines()[1:]))
         p.expect_status(m(5))
         wait_for(f"{saved} to exist", lambda: os.path.exists(saved), 5)
         shown = block_bytes(bin_dir, saved, "internal_sound")
-        # The edited duration (77 = 0x4D) went to the panel and came back from it.
-        if not re.search(r"\b(77|4[dD])\b", shown):
+        # The edited duration (its second byte, 77 = 0x4D) went to the panel and came back.
+        value = re.search(r"\b([0-9A-Fa-f]{4})\s*$", shown)
+        if not value or int(value.group(1)[2:], 16) != 77:
             raise StepFailed(f"the saved internal_sound does not hold 77: {shown.strip()}")
 
     def open_saved():
         p.mark()
         p.key("ctrl+o")
-        choose_file(p, "Открыть файл настроек", saved)
+        choose_file(p, "Открыть файл настроек", saved, lambda: p.boxes() or len(p.new_lines()) > 1)
         box = p.message_box(m(322), 15)
         p.answer(box, "default")
         p.expect_status(m(9))
