@@ -222,6 +222,21 @@ class Program:
         self.desktop.run("xdotool", "key", "--delay", "80", *keys)
         wait_for("the message box to close", lambda: box not in self.visible_windows(".*"), 10)
 
+    def open_boxes(self):
+        caption = "^" + re.escape(self.msg(3)) + "$"
+        return [w for w in self.visible_windows(caption) if w != self.window]
+
+    def dismiss_open_boxes(self):
+        """Closes boxes a failed step left open (Escape), so the next step starts from the window."""
+        dismissed = 0
+        for box in self.open_boxes():
+            self.desktop.run("xdotool", "windowactivate", "--sync", str(box))
+            self.desktop.run("xdotool", "key", "Escape")
+            dismissed += 1
+        if dismissed:
+            wait_for("the left-over boxes to close", lambda: not self.open_boxes(), 5)
+        return dismissed
+
     def expect_no_box(self, seconds):
         """Nothing may ask or warn during the next `seconds` seconds."""
         deadline = time.monotonic() + seconds

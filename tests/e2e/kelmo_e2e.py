@@ -14,6 +14,7 @@ Exit status 0 when every step passed; the summary lists each step with its outco
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -27,7 +28,9 @@ from desktop import Desktop, Program, StepFailed, load_messages, wait_for  # noq
 # (800 x 600): the settings tree's second node and the sound-duration field on its page.
 TREE_MAIN_SETTINGS = (110, 172)
 TIMESOUND_FIELD = (499, 342)
-SETTINGS_CATEGORY = (80, 132)
+# The header of "Настройка прибора": the toolbar is a little lower while the category is open,
+# and this point lies on the header either way.
+SETTINGS_CATEGORY = (80, 127)
 CONNECTION_TOOL_BUTTON = (252, 39)  # "Установить связь" / "Разорвать связь" share the place
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
@@ -48,8 +51,10 @@ class Scenario:
         """Runs one step; a failure is recorded with what was seen and the run goes on."""
         started = time.monotonic()
         try:
-            if while_running and self.program is not None and not self.program.alive():
-                raise StepFailed(f"kelmo-r is no longer running (status {self.program.proc.returncode})")
+            if while_running and self.program is not None:
+                if not self.program.alive():
+                    raise StepFailed(f"kelmo-r is no longer running (status {self.program.proc.returncode})")
+                self.program.dismiss_open_boxes()
             action()
             self.results.append((title, True, f"{time.monotonic() - started:.1f} s"))
         except StepFailed as failure:
@@ -222,26 +227,34 @@ def demo_run(desktop, bin_dir, messages, work):
     home = os.path.join(work, "home-demo")
     config = os.path.join(home, ".config", "Orvek")
     os.makedirs(config, exist_ok=True)
+    # A user who chose Demo as the start mode and last closed the program in the settings area.
     with open(os.path.join(config, "KelmoR.conf"), "w", encoding="utf-8") as f:
-        f.write("[v2_4]\nFirstRun=false\nLanguage=RU\nDefaultMode=0\nDefaultSystem=0\nShowAllSoft=true\n")
+        f.write("[v2_4]\nFirstRun=false\nLanguage=RU\nDefaultMode=0\nDefaultSystem=0\nShowAllSoft=true\n"
+                "OpenCategory=2\n")
     p = None
+
+    def no_device_search():
+        searched = [line for line in p.new_lines() if line in (f"status0: {m(13)}", f"status0: {m(26)}")]
+        if searched:
+            raise StepFailed(f"Demo mode looked for a device: {searched}")
 
     def start():
         nonlocal p
         p = s.start([], home)  # the default port: USB, where no device is attached
         p.wait_main_window(r"Kelmo-R")
-        p.expect_title(m(3), 10)
-        p.expect_no_box(1.0)
-
-    def open_settings():
-        p.mark()
-        p.click(*SETTINGS_CATEGORY)
         p.expect_title(f"Настройка прибора - {m(3)}", 10)
         # Demo loads the default system without looking for a device.
         p.expect_no_box(2.0)
-        searched = [line for line in p.new_lines() if line in (f"status0: {m(13)}", f"status0: {m(26)}")]
-        if searched:
-            raise StepFailed(f"Demo mode looked for a device: {searched}")
+        no_device_search()
+
+    def reopen_settings():
+        p.click(*SETTINGS_CATEGORY)  # close the category
+        time.sleep(0.5)
+        p.mark()
+        p.click(*SETTINGS_CATEGORY)  # and open it again
+        p.expect_title(f"Настройка прибора - {m(3)}", 10)
+        p.expect_no_box(2.0)
+        no_device_search()
 
     def edit():
         set_sound_duration(p, "55")
@@ -254,8 +267,8 @@ def demo_run(desktop, bin_dir, messages, work):
         box = p.message_box(m(305), 10)  # not connected: offers to save the change to a file
         p.answer(box, "escape")
 
-    s.step("start in Demo mode without a device", start)
-    s.step('open "Настройка прибора": the Demo system, no device search', open_settings)
+    s.step("start in Demo mode in the settings area, without a device", start)
+    s.step('close and open "Настройка прибора": the Demo system again, no device search', reopen_settings)
     s.step("change the sound duration", edit)
     s.step("close the window answering the closing questions", close)
     s.step("exit status 0", s.check_exit, while_running=False)
@@ -272,6 +285,9 @@ def main():
     work = os.path.abspath(sys.argv[2]) if keep else tempfile.mkdtemp(prefix="kelmo-e2e-")
     os.makedirs(work, exist_ok=True)
     messages = load_messages(os.path.join(bin_dir, "drv_base", "Messages.RU.xml"))
+    # A test driver that stops this run (ctest's timeout) still gets Xvfb, openbox and
+    # kelmo-r ended: the handlers below run on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(3))
     scenarios = []
     try:
         with Desktop(work) as desktop:

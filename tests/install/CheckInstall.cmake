@@ -11,7 +11,7 @@ include(GNUInstallDirs)
 set(program "${PREFIX}/${CMAKE_INSTALL_LIBDIR}/kelmo-r")
 foreach(path
     "${program}/kelmo-r" "${program}/kelmo" "${program}/drv_base/Messages.RU.xml" "${program}/drv_base/maplist.xml"
-    "${program}/help/index.htm" "${PREFIX}/bin/kelmo-r"
+    "${program}/help/index.htm" "${PREFIX}/bin/kelmo-r" "${PREFIX}/bin/kelmo"
     "${PREFIX}/share/applications/kelmo-r.desktop" "${PREFIX}/share/icons/hicolor/scalable/apps/kelmo-r.svg"
     "${PREFIX}/share/mime/packages/kelmo-r.xml")
   if(NOT EXISTS "${path}")
