@@ -259,6 +259,7 @@ void TestTransfer::failedReadKeepsConfiguration()
     QVERIFY(!m_form->MenuWriteAction->isEnabled());
     const uint64_t before = device->BytesReceived();
     m_boxes->Clear();
+    m_boxes->Acknowledge();
     m_connection->Transfer()->MenuWriteActionExecute();
     QCOMPARE(device->BytesReceived(), before);
     QCOMPARE(m_boxes->Shown().size(), 1);
@@ -365,6 +366,7 @@ void TestTransfer::saveAndOpenInDemo()
 
     map["internal_sound"].StoreValue(std::vector<uint8_t>{0, 1});
     const QString captionBefore = m_form->windowTitle();
+    m_boxes->Answer(QMessageBox::No); // the unsaved change is not kept
     ChooseFile(path, openFilter);
     m_form->FileOpenAction->setEnabled(true);
     m_form->FileOpenAction->trigger();
@@ -631,6 +633,7 @@ void TestTransfer::unplugDuringReadAfterConnectSaysSoOnce()
     device->SetFaultPlan(plan);
     m_form->MenuOnlineAction->setChecked(true);
     m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    m_boxes->Acknowledge(2); // the failed read, then the removal
     m_connection->OnlineTimerTimer();
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
     QVERIFY(!m_form->MenuWriteAction->isEnabled());
