@@ -763,6 +763,7 @@ void TestPanelPages::clearingTheLogReportsAFailure()
     m_form->ClearEventLogHook = [&clears] { ++clears; return false; };
     m_connected = true;
     TSettingsPage* page = Open("RSpecSettingsTS", kExtended48);
+    boxes.Acknowledge();
     Control<QPushButton>(page, "ClearEventlogBtn")->click();
     QCOMPARE(clears, 1);
     QCOMPARE(boxes.Shown().size(), 1);
@@ -771,6 +772,7 @@ void TestPanelPages::clearingTheLogReportsAFailure()
     // The connection went away after the page was shown: nothing is sent, and it is said.
     boxes.Clear();
     m_connected = false;
+    boxes.Acknowledge();
     Control<QPushButton>(page, "ClearEventlogBtn")->click();
     QCOMPARE(clears, 1);
     QCOMPARE(boxes.Shown().size(), 1);
