@@ -227,10 +227,9 @@ def demo_run(desktop, bin_dir, messages, work):
     home = os.path.join(work, "home-demo")
     config = os.path.join(home, ".config", "Orvek")
     os.makedirs(config, exist_ok=True)
-    # A user who chose Demo as the start mode and last closed the program in the settings area.
+    # A user who chose Demo as the start mode in "Настройки программы".
     with open(os.path.join(config, "KelmoR.conf"), "w", encoding="utf-8") as f:
-        f.write("[v2_4]\nFirstRun=false\nLanguage=RU\nDefaultMode=0\nDefaultSystem=0\nShowAllSoft=true\n"
-                "OpenCategory=2\n")
+        f.write("[v2_4]\nFirstRun=false\nLanguage=RU\nDefaultMode=0\nDefaultSystem=0\nShowAllSoft=true\n")
     p = None
 
     def no_device_search():
@@ -242,17 +241,15 @@ def demo_run(desktop, bin_dir, messages, work):
         nonlocal p
         p = s.start([], home)  # the default port: USB, where no device is attached
         p.wait_main_window(r"Kelmo-R")
-        p.expect_title(f"Настройка прибора - {m(3)}", 10)
-        # Demo loads the default system without looking for a device.
-        p.expect_no_box(2.0)
+        p.expect_title(m(3), 10)
+        p.expect_no_box(1.5)
         no_device_search()
 
-    def reopen_settings():
-        p.click(*SETTINGS_CATEGORY)  # close the category
-        time.sleep(0.5)
+    def open_settings():
         p.mark()
-        p.click(*SETTINGS_CATEGORY)  # and open it again
+        p.click(*SETTINGS_CATEGORY)
         p.expect_title(f"Настройка прибора - {m(3)}", 10)
+        # Demo loads the default system without looking for a device.
         p.expect_no_box(2.0)
         no_device_search()
 
@@ -267,8 +264,8 @@ def demo_run(desktop, bin_dir, messages, work):
         box = p.message_box(m(305), 10)  # not connected: offers to save the change to a file
         p.answer(box, "escape")
 
-    s.step("start in Demo mode in the settings area, without a device", start)
-    s.step('close and open "Настройка прибора": the Demo system again, no device search', reopen_settings)
+    s.step("start in Demo mode without a device", start)
+    s.step('open "Настройка прибора": the Demo system, no device search', open_settings)
     s.step("change the sound duration", edit)
     s.step("close the window answering the closing questions", close)
     s.step("exit status 0", s.check_exit, while_running=False)
