@@ -172,6 +172,16 @@ class Program:
                                   "--name", name_regex)
         return [int(w) for w in result.stdout.split()]
 
+    def windows_titled(self, title):
+        """The program's visible windows whose title is exactly `title` (compared here: xdotool's
+        patterns do not tell Cyrillic titles apart reliably)."""
+        found = []
+        for window in self.visible_windows("."):
+            name = self.desktop.run("xdotool", "getwindowname", str(window))
+            if name.returncode == 0 and name.stdout.rstrip("\n") == title:
+                found.append(window)
+        return found
+
     def wait_main_window(self, title_regex, timeout=30.0):
         def found():
             if not self.alive():
@@ -189,14 +199,12 @@ class Program:
 
     def message_box(self, text, timeout=15.0):
         """Waits for a message box (caption message 3) whose text starts with `text`; returns its window."""
-        caption = "^" + re.escape(self.msg(3)) + "$"
-
         def found():
             if not self.alive():
                 raise StepFailed(f"kelmo-r ended with status {self.proc.returncode} while a box was awaited")
             if not any(shown.startswith(text) for shown in self.boxes()):
                 return None
-            windows = [w for w in self.visible_windows(caption) if w != self.window]
+            windows = [w for w in self.windows_titled(self.msg(3)) if w != self.window]
             return windows[-1] if windows else None
         try:
             box = wait_for(f'a message box "{text}"', found, timeout)
@@ -223,8 +231,7 @@ class Program:
         wait_for("the message box to close", lambda: box not in self.visible_windows(".*"), 10)
 
     def open_boxes(self):
-        caption = "^" + re.escape(self.msg(3)) + "$"
-        return [w for w in self.visible_windows(caption) if w != self.window]
+        return [w for w in self.windows_titled(self.msg(3)) if w != self.window]
 
     def dismiss_open_boxes(self):
         """Closes boxes a failed step left open (Escape), so the next step starts from the window."""

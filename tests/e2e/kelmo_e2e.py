@@ -89,10 +89,9 @@ class Scenario:
 def choose_file(program, dialog_title, path, done):
     """Types a full path into the program's file dialog and confirms it; `done` tells when
     the program has taken the file (a status text or a question)."""
-    title = "^" + re.escape(dialog_title) + "$"
     # A modal dialog takes the focus as it opens (activating one of its windows by id can
     # pick an inner one and wait in vain).
-    wait_for(f'the file dialog "{dialog_title}"', lambda: program.visible_windows(title), 15)
+    wait_for(f'the file dialog "{dialog_title}"', lambda: program.windows_titled(dialog_title), 15)
     time.sleep(0.3)
     program.desktop.run("xdotool", "key", "ctrl+a", "BackSpace")
     program.type_text(path)
@@ -178,6 +177,9 @@ def online_run(desktop, bin_dir, messages, work):
     def save():
         p.mark()
         p.key("ctrl+s")
+        # The dialog opens in the user's own folder, made for it; the program folder may be read-only.
+        wait_for("the user's configuration folder", lambda: os.path.isdir(
+            os.path.join(home, ".local", "share", "Orvek", "KelmoR", "conf")), 10)
         choose_file(p, "Сохранить файл настроек", saved,
                     lambda: any(line.startswith("status0: ") and not line.endswith(m(2)) for line in p.new_lines()[1:]))
         p.expect_status(m(5))
@@ -256,6 +258,14 @@ def demo_run(desktop, bin_dir, messages, work):
     def edit():
         set_sound_duration(p, "55")
 
+    def help_window():
+        p.key("F1")
+        title = f"Справка - {m(3)}"
+        window = wait_for("the help window", lambda: p.windows_titled(title), 10)[0]
+        p.expect_no_box(0.3)
+        desktop.run("wmctrl", "-i", "-c", hex(window))
+        wait_for("the help window to close", lambda: not p.windows_titled(title), 10)
+
     def close():
         p.mark()
         p.close_window()
@@ -266,6 +276,7 @@ def demo_run(desktop, bin_dir, messages, work):
 
     s.step("start in Demo mode without a device", start)
     s.step('open "Настройка прибора": the Demo system, no device search', open_settings)
+    s.step('"Вызов справки" (F1) opens the help window', help_window)
     s.step("change the sound duration", edit)
     s.step("close the window answering the closing questions", close)
     s.step("exit status 0", s.check_exit, while_running=False)
