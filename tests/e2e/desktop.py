@@ -113,6 +113,9 @@ class Program:
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_RUNTIME_DIR=runtime,
                    QT_QPA_PLATFORM="xcb", KELMO_UI_TRACE=self.trace_path, LC_ALL="C.UTF-8")
         env.pop("QT_ACCESSIBILITY", None)
+        # Under the sanitizers: leaks of system libraries are not the program's (see lsan.supp).
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}"]))
         self.proc = subprocess.Popen([executable, *args], env=env, stdout=subprocess.DEVNULL,
                                      stderr=open(self.stderr_path, "wb"), start_new_session=True)
         self.window = None
@@ -253,6 +256,10 @@ class Program:
             time.sleep(0.1)
 
     # --- input ----------------------------------------------------------------------
+
+    def active_window(self):
+        result = self.desktop.run("xdotool", "getactivewindow")
+        return int(result.stdout) if result.returncode == 0 and result.stdout.strip().isdigit() else None
 
     def activate(self):
         self.desktop.run("xdotool", "windowactivate", "--sync", str(self.window))

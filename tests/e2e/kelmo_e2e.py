@@ -91,7 +91,8 @@ def choose_file(program, dialog_title, path, done):
     the program has taken the file (a status text or a question)."""
     # A modal dialog takes the focus as it opens (activating one of its windows by id can
     # pick an inner one and wait in vain).
-    wait_for(f'the file dialog "{dialog_title}"', lambda: program.windows_titled(dialog_title), 15)
+    wait_for(f'the file dialog "{dialog_title}" to take the keyboard',
+             lambda: program.active_window() in program.windows_titled(dialog_title), 15)
     time.sleep(0.3)
     program.desktop.run("xdotool", "key", "ctrl+a", "BackSpace")
     program.type_text(path)
@@ -99,7 +100,7 @@ def choose_file(program, dialog_title, path, done):
     for _ in range(3):
         program.desktop.run("xdotool", "key", "Return")
         try:
-            wait_for(f"the program to take {path}", done, 1.5)
+            wait_for(f"the program to take {path}", done, 3)
             return
         except StepFailed:
             continue
