@@ -47,7 +47,7 @@ class Desktop:
             if not shutil.which(tool):
                 raise StepFailed(f"{tool} is not installed (scripts/setup installs it)")
         self.display = self._start_xvfb()
-        self._spawn(["openbox", "--sm-disable"], "openbox.log")
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
         wait_for("openbox to manage the display",
                  lambda: subprocess.run(["wmctrl", "-m"], env=self.env(), capture_output=True).returncode == 0)
         return self
@@ -68,7 +68,8 @@ class Desktop:
         env["DISPLAY"] = f":{self.display}"
         return env
 
-    def _spawn(self, argv, log, env=None):
+    def spawn(self, argv, log, env=None):
+        """A process that ends with the desktop at the latest (stderr to `log` in the work folder)."""
         proc = subprocess.Popen(argv, env=env or self.env(), stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(self.workdir, log), "wb"), start_new_session=True)
         self._procs.append(proc)
@@ -116,8 +117,7 @@ class Program:
         # Under the sanitizers: leaks of system libraries are not the program's (see lsan.supp).
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}"]))
-        self.proc = subprocess.Popen([executable, *args], env=env, stdout=subprocess.DEVNULL,
-                                     stderr=open(self.stderr_path, "wb"), start_new_session=True)
+        self.proc = desktop.spawn([executable, *args], os.path.basename(self.stderr_path), env=env)
         self.window = None
         self._seen = 0  # trace lines older than the current step
         self._boxes_seen = 0  # trace lines up to the last message box answered

@@ -4,6 +4,7 @@
 Run 1 starts against the simulated 48-partition panel (Online), reads, edits a setting on
 a page, writes, disconnects, connects again, saves, opens the saved file and closes,
 answering the closing questions. Run 2 starts with Demo as the default mode and no device.
+Run 3 connects to a simulator process whose panel stops answering after identification.
 Each step is checked against what the program shows: the window title, message boxes
 (their window and text) and the status bar, and at the end the exit status and stderr.
 
@@ -46,6 +47,7 @@ class Scenario:
         self.work = work
         self.results = []
         self.program = None
+        self.cleanup = lambda: None
 
     def step(self, title, action, while_running=True):
         """Runs one step; a failure is recorded with what was seen and the run goes on."""
@@ -285,6 +287,52 @@ def demo_run(desktop, bin_dir, messages, work):
     return s
 
 
+def failed_read_run(desktop, bin_dir, messages, work):
+    """A panel that identifies itself and then stops answering, in a simulator process."""
+    s = Scenario("failed-read", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-failed-read")
+    os.makedirs(home, exist_ok=True)
+    socket_path = os.path.join(work, "panel.sock")
+    simulator = desktop.spawn([os.path.join(bin_dir, "kelmo-sim"), "--device", "QVM-M-e-9", "--socket", socket_path,
+                                  "--data-dir", os.path.join(bin_dir, "drv_base"), "--fault", "drop",
+                               "--fault-from", "3"], "kelmo-sim.stderr", env=dict(os.environ))
+    s.cleanup = lambda: (simulator.terminate(), simulator.wait())
+    p = None
+
+    def start():
+        nonlocal p
+        wait_for("the simulator's socket", lambda: os.path.exists(socket_path), 10)
+        p = s.start(["--port", f"unix:{socket_path}"], home)
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_title(m(3), 10)
+
+    def connect_and_read():
+        p.mark()
+        p.click(*SETTINGS_CATEGORY)  # Online, the first start's mode: connects and reads
+        box = p.message_box(m(32), 30)
+        p.answer(box, "default")
+        # The read failed: the status bar says so and does not go on to "connected".
+        time.sleep(1.0)
+        shown = [line.partition(": ")[2] for line in p.new_lines() if line.startswith("status0: ")]
+        if not shown or shown[-1] != m(32):
+            raise StepFailed(f'the status bar ends with "{shown[-1] if shown else ""}" after the failed read; '
+                             f"it showed: {p.status_history()}")
+
+    def close():
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "other")
+
+    s.step("start against a simulator process that stops answering after identification", start)
+    s.step("open the settings area: the read fails and the status bar says so", connect_and_read)
+    s.step("close the window", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -300,14 +348,13 @@ def main():
     scenarios = []
     try:
         with Desktop(work) as desktop:
-            for run in (online_run, demo_run):
-                scenario = None
-                try:
-                    scenario = run(desktop, bin_dir, messages, work)
-                finally:
-                    if scenario and scenario.program:
-                        scenario.program.kill()
+            for run in (online_run, demo_run, failed_read_run):
+                scenario = run(desktop, bin_dir, messages, work)
+                if scenario.program:
+                    scenario.program.kill()
+                scenario.cleanup()
                 scenarios.append(scenario)
+            # Whatever a failure left running (the programs are the desktop's too) ends with it.
     except StepFailed as failure:
         print(f"FAIL  the desktop could not be set up: {failure}")
         return 1
