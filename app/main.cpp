@@ -11,6 +11,7 @@
 #include "shell/MessageBoxes.h"
 #include "shell/AboutBox.h"
 #include "shell/AppSettingsForm.h"
+#include "shell/FirstPaintProbe.h"
 #include "shell/Localization.h"
 #include "shell/Startup.h"
 #include "shell/VersionInfo.h"
@@ -111,6 +112,7 @@ int Run(QApplication& app)
     else
         mainWindow.MenuOnlineAction->setChecked(true);
     mainWindow.RestoreWindowState();
+    InstallFirstPaintProbe(&mainWindow);
     mainWindow.show();
     mainWindow.SetStatusText(0, QString());
     mainWindow.SetStatusText(1, QString());

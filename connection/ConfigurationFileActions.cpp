@@ -94,6 +94,7 @@ QString TConfigurationFileActions::UserConfFolder() const
         folder = QStringLiteral("conf");
     if (QDir::isRelativePath(folder))
         folder = m_form->ProgramFolder() + folder;
+    QDir().mkpath(folder); // made on first use, so the dialogs open in it
     return folder;
 }
 

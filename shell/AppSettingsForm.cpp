@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -28,6 +30,13 @@ QString Folder(const QString& name)
     return TLocalization::Instance().ProgramFolder() + name;
 }
 } // namespace
+
+QString TAppSettingsForm::DefaultUserFolder(const QString& name)
+{
+    // The program folder may be read-only (an installation under /opt or /usr): what the
+    // user saves lives in the user's own data folder.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') + name;
+}
 
 QStringList TAppSettingsForm::DemoSystems()
 {
@@ -193,9 +202,9 @@ void TAppSettingsForm::LoadSettings()
     DefaultModeCmB->setCurrentIndex(store.ReadInteger(QStringLiteral("DefaultMode"), 1));
     DefaultSystemCmb->setCurrentIndex(store.ReadInteger(QStringLiteral("DefaultSystem"), 0));
     FirmwarePath->setText(Folder(QStringLiteral("base")));
-    UserConfPath->setText(store.ReadString(QStringLiteral("UserConf"), Folder(QStringLiteral("conf"))));
-    RegBackupPath->setText(store.ReadString(QStringLiteral("Backup"), Folder(QStringLiteral("reg"))));
-    LogReportPath->setText(store.ReadString(QStringLiteral("Report"), Folder(QStringLiteral("report"))));
+    UserConfPath->setText(store.ReadString(QStringLiteral("UserConf"), DefaultUserFolder(QStringLiteral("conf"))));
+    RegBackupPath->setText(store.ReadString(QStringLiteral("Backup"), DefaultUserFolder(QStringLiteral("reg"))));
+    LogReportPath->setText(store.ReadString(QStringLiteral("Report"), DefaultUserFolder(QStringLiteral("report"))));
     ProgramSetPath = Folder(QStringLiteral("drv_base"));
     UpdateDemoSystemEnabled();
 }
@@ -262,7 +271,9 @@ void TAppSettingsForm::WriteSettings()
 
 void TAppSettingsForm::CopyReportStyleSheet() const
 {
-    // QFile::copy never overwrites, and a missing source or folder just fails: both wanted.
+    // QFile::copy never overwrites, and a missing source just fails: both wanted. The
+    // folder is made here, its first use, so reports find their style sheet.
+    QDir().mkpath(LogReportPath->text());
     QFile::copy(ProgramSetPath + QStringLiteral("/report.css"), LogReportPath->text() + QStringLiteral("/report.css"));
 }
 

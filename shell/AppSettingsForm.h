@@ -25,6 +25,9 @@ public:
 
     // Demo systems, in the order of the "DefaultSystem" value.
     static QStringList DemoSystems();
+    // Default of a per-user folder ("conf", "reg", "report"): a folder of that name in the
+    // user's data folder (~/.local/share/Orvek/KelmoR).
+    static QString DefaultUserFolder(const QString& name);
 
     QCheckBox* ShowAllSoftChB = nullptr;
     QComboBox* DefaultModeCmB = nullptr;

@@ -29,6 +29,9 @@ public:
 
     // Loads and installs the translation of a language; an empty code removes it.
     bool LoadTranslation(const QString& code);
+    // Qt's own texts (Yes/No, "Show Details...", file dialogs) in a language, from Qt's
+    // translations folder ("qtbase_<code>.qm"); false when Qt has none for it.
+    bool LoadQtTranslation(const QString& code);
     QString TranslationFile(const QString& code) const;
 
 private:
@@ -36,4 +39,5 @@ private:
     QString m_programFolder;
     QString m_registered;
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTranslator;
 };

@@ -1,6 +1,7 @@
 #include "shell/MessageBoxes.h"
 
 #include "messages/Mui.h"
+#include "shell/UiTrace.h"
 
 QString TMessageBoxes::Text(std::initializer_list<int> numbers)
 {
@@ -39,6 +40,7 @@ QMessageBox::StandardButton TMessageBoxes::Show(QWidget* parent, QMessageBox::Ic
     if (Current())
         return Current()(icon, Caption(), details.isEmpty() ? text : text + QStringLiteral("\n\n") + details,
                          buttons, defaultButton);
+    UiTrace::Note(QStringLiteral("box"), text);
     QMessageBox box(icon, Caption(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     if (!details.isEmpty())

@@ -26,6 +26,8 @@ void ApplyLanguage(const QString& language)
     Mui::SetCurrentLanguage(language.toStdString());
     const QString translation = language == QLatin1String("RU") ? QString() : language;
     l10n.LoadTranslation(translation); // a missing translation leaves the built-in texts
+    // Qt's own buttons and dialogs speak the same language ("RU" too: Qt's built-in is English).
+    l10n.LoadQtTranslation(language.isEmpty() ? QStringLiteral("RU") : language);
     Mui::LoadMessages(translation.toStdString());
 }
 

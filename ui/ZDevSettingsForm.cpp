@@ -13,6 +13,8 @@
 #include "shell/Localization.h"
 #include "ui/CategoryPanelGroup.h"
 #include "shell/MessageBoxes.h"
+#include "shell/UiTrace.h"
+#include "ui/HelpWindow.h"
 #include "ui/WorkAreas.h"
 
 #include <QLabel>
@@ -29,7 +31,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -351,8 +352,10 @@ QLabel* TZDevSettingsForm::StatusPanel(int index) const
 
 void TZDevSettingsForm::SetStatusText(int panel, const QString& text)
 {
-    if (QLabel* label = StatusPanel(panel))
+    if (QLabel* label = StatusPanel(panel)) {
         label->setText(text);
+        UiTrace::Note(QStringLiteral("status%1").arg(panel), text);
+    }
 }
 
 void TZDevSettingsForm::CreateCategoryPanels(QWidget* column)
@@ -443,12 +446,16 @@ void TZDevSettingsForm::ShowHelpPage(const QString& relativePath)
 
 void TZDevSettingsForm::ShowHelpActionExecute()
 {
-    const QString name = QString::fromStdString(Mui::FindHelpFile());
-    if (name.isEmpty()) {
+    // The program's own HTML help; a Windows help file would not open here.
+    const QString contents =
+        THelpWindow::ContentsPage(ProgramFolder(), TLocalization::Instance().RegisteredLanguage());
+    if (contents.isEmpty()) {
         TMessageBoxes::Warning(this, TMessageBoxes::Text({11}));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help/") + name));
+    if (!HelpWindow)
+        HelpWindow = new THelpWindow(this);
+    HelpWindow->ShowPage(contents);
 }
 
 void TZDevSettingsForm::SetBaseCaption(const QString& caption)

@@ -18,6 +18,7 @@ class TAboutBox;
 class TAppSettingsForm;
 class TCategoryPanel;
 class TCategoryPanelGroup;
+class THelpWindow;
 class TPageContext;
 class TPageRegistry;
 class TSettingsNavigator;
@@ -81,6 +82,8 @@ public:
     QProgressBar* MainProgressGauge = nullptr;
     QTimer* DemoTimer = nullptr;
     QTimer* OnlineTimer = nullptr;
+    // The help window, created when help is first asked for.
+    THelpWindow* HelpWindow = nullptr;
 
     // The settings pages, what they work on, and the framework that shows them.
     TPageContext* PageContext = nullptr;

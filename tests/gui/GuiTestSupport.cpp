@@ -7,14 +7,38 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A box that no test scripted an answer for fails the running test; the default
+// button lets the code under test go on so the rest of the test still reports.
+QMessageBox::StandardButton FailUnscripted(const QString& text, QMessageBox::StandardButton defaultButton)
+{
+    QTest::qFail(qPrintable(QStringLiteral("message box without a scripted answer: \"%1\"").arg(text)), __FILE__,
+                 __LINE__);
+    return defaultButton;
+}
+
+void FailEveryBox()
+{
+    TMessageBoxes::SetAnswerer([](QMessageBox::Icon, const QString&, const QString& text,
+                                  QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton) {
+        return FailUnscripted(text, defaultButton);
+    });
+}
+
+} // namespace
 
 void InitGuiTestEnvironment()
 {
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
     qputenv("HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    FailEveryBox();
 }
 
 void ClearStoredSettings()
@@ -30,7 +54,7 @@ TScriptedBoxes::TScriptedBoxes()
                                       QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton) {
         m_shown << text;
         if (m_answers.empty())
-            return defaultButton;
+            return FailUnscripted(text, defaultButton);
         const QMessageBox::StandardButton answer = m_answers.front();
         m_answers.pop_front();
         return answer;
@@ -39,5 +63,11 @@ TScriptedBoxes::TScriptedBoxes()
 
 TScriptedBoxes::~TScriptedBoxes()
 {
-    TMessageBoxes::ResetAnswerer();
+    FailEveryBox();
+    // An answer left over is a box the test expected and the program never showed.
+    if (!m_answers.empty())
+        QTest::qFail(qPrintable(QStringLiteral("%1 scripted answer(s) for boxes that were never shown; shown: %2")
+                                    .arg(m_answers.size())
+                                    .arg(m_shown.join(QStringLiteral(" | ")))),
+                     __FILE__, __LINE__);
 }

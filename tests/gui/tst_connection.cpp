@@ -197,6 +197,7 @@ void TestConnection::noDeviceOrTwoDevicesFallBackToDemo()
         return p;
     });
     m_form->WorkArea = 3;
+    m_boxes->Acknowledge();
     m_connection->MenuConnectActionExecute();
     QCOMPARE(m_boxes->Shown().size(), 1);
     QVERIFY(m_boxes->Shown().first().startsWith(QString::fromStdString(Mui::MessageText(firstMessage))));
@@ -218,6 +219,7 @@ void TestConnection::unplugWarnsOnceAndSendsNothing()
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
     m_boxes->Clear();
+    m_boxes->Acknowledge();
     m_connection->DeviceRemoved();
     m_connection->DeviceRemoved();
     QCOMPARE(m_boxes->Shown().size(), 1);
@@ -346,6 +348,7 @@ void TestConnection::failedIdentifyFallsBackToDemo()
     device->SetFaultPlan(silent);
     MakeWindow([device]() -> std::unique_ptr<TPort> { return std::make_unique<TSimPort>(device); });
     m_form->SetWorkArea(3);
+    m_boxes->Acknowledge();
     m_connection->MenuConnectActionExecute();
     QVERIFY(!m_connection->Device().IsConnected());
     QCOMPARE(m_boxes->Shown(), QStringList{TMessageBoxes::Text({14, 17})});

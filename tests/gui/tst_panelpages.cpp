@@ -262,10 +262,12 @@ void TestPanelPages::shortPasswordRefusedAndReverted()
     auto* user = Control<QLineEdit>(page, "UserPwdEdit");
     auto* engineer = Control<QLineEdit>(page, "EngineerPwdEdit");
     user->setText(QStringLiteral("12"));
+    boxes.Acknowledge();
     LeaveEdit(user);
     QCOMPARE(boxes.Shown(), QStringList{Text(145)});
     boxes.Clear();
     engineer->setText(QStringLiteral("123"));
+    boxes.Acknowledge();
     LeaveEdit(engineer);
     QCOMPARE(boxes.Shown(), QStringList{Text(146)});
 
@@ -288,6 +290,7 @@ void TestPanelPages::equalPasswordsNeverStored()
     auto* engineer = Control<QLineEdit>(page, "EngineerPwdEdit");
     user->setText(QStringLiteral("4567"));
     engineer->setText(QStringLiteral("4567"));
+    boxes.Acknowledge(2);
     LeaveEdit(user);
     LeaveEdit(engineer);
     QCOMPARE(boxes.Shown(), (QStringList{Text(350), Text(350)}));
@@ -336,6 +339,7 @@ void TestPanelPages::refusedEditTakesTheFocusBack()
     user->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(user->hasFocus());
     user->setText(QStringLiteral("1"));
+    boxes.Acknowledge();
     engineer->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(user->hasFocus());
     QTest::qWait(20);
@@ -667,6 +671,7 @@ void TestPanelPages::qvMainSettings()
     QVERIFY(Control<QSpinBox>(page, "QvTimeLCD")->isEnabled());
 
     user->setText(QStringLiteral("1234"));
+    boxes.Acknowledge();
     LeaveEdit(user);
     QCOMPARE(boxes.Shown(), QStringList{Text(351)});
 
@@ -758,6 +763,7 @@ void TestPanelPages::clearingTheLogReportsAFailure()
     m_form->ClearEventLogHook = [&clears] { ++clears; return false; };
     m_connected = true;
     TSettingsPage* page = Open("RSpecSettingsTS", kExtended48);
+    boxes.Acknowledge();
     Control<QPushButton>(page, "ClearEventlogBtn")->click();
     QCOMPARE(clears, 1);
     QCOMPARE(boxes.Shown().size(), 1);
@@ -766,6 +772,7 @@ void TestPanelPages::clearingTheLogReportsAFailure()
     // The connection went away after the page was shown: nothing is sent, and it is said.
     boxes.Clear();
     m_connected = false;
+    boxes.Acknowledge();
     Control<QPushButton>(page, "ClearEventlogBtn")->click();
     QCOMPARE(clears, 1);
     QCOMPARE(boxes.Shown().size(), 1);

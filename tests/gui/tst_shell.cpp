@@ -12,7 +12,7 @@
 #include "shell/Startup.h"
 #include "shell/WaitFrm.h"
 #include "ui/CategoryPanelGroup.h"
-#include <QSettings>
+#include "ui/HelpWindow.h"
 #include "ui/ZDevSettingsForm.h"
 
 #include <QApplication>
@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -72,6 +75,9 @@ private slots:
     void balloonTipIsSingle();
     void closingAsksAndRestoresState();
     void aboutActionsBuildAddresses();
+    void helpShowsContentsOfTheLanguage();
+    void helpWithoutFolderWarns();
+    void qtTextsFollowTheLanguage();
 };
 
 void TestShell::initTestCase()
@@ -96,8 +102,9 @@ void TestShell::firstRunWritesEveryDefault()
     QVERIFY(startup.FirstRun);
     QVERIFY(!ReadStartupSettings(QStringLiteral("v2_4")).FirstRun);
 
-    QDir().mkpath(Program(QStringLiteral("report")));
-    QFile::remove(Program(QStringLiteral("report/report.css")));
+    // The user's own folders live in the user's data folder, which does not exist yet.
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir(userData).removeRecursively();
     TAppSettingsForm form(QStringLiteral("v2_4"));
     bool asked = false;
     form.ConfirmRestart = [&] { asked = true; return false; };
@@ -112,13 +119,12 @@ void TestShell::firstRunWritesEveryDefault()
     QCOMPARE(raw.value("DefaultMode").toInt(), 1);
     QCOMPARE(raw.value("DefaultSystem").toInt(), 0);
     QCOMPARE(raw.value("Firmware").toString(), Program(QStringLiteral("base")));
-    QCOMPARE(raw.value("UserConf").toString(), Program(QStringLiteral("conf")));
-    QCOMPARE(raw.value("Backup").toString(), Program(QStringLiteral("reg")));
-    QCOMPARE(raw.value("Report").toString(), Program(QStringLiteral("report")));
+    QCOMPARE(raw.value("UserConf").toString(), userData + QStringLiteral("/conf"));
+    QCOMPARE(raw.value("Backup").toString(), userData + QStringLiteral("/reg"));
+    QCOMPARE(raw.value("Report").toString(), userData + QStringLiteral("/report"));
     QCOMPARE(raw.value("ProgramSetPath").toString(), Program(QStringLiteral("drv_base")));
     QCOMPARE(raw.childKeys().size(), 10); // nine settings and FirstRun
-    QVERIFY(QFile::exists(Program(QStringLiteral("report/report.css"))));
-    QDir(Program(QStringLiteral("report"))).removeRecursively();
+    QVERIFY(QFile::exists(userData + QStringLiteral("/report/report.css")));
 }
 
 void TestShell::versionTagsKeepSeparateKeys()
@@ -176,7 +182,7 @@ void TestShell::cancelledEditsAreDiscardedOnShow()
     form.UserConfPath->setText(QStringLiteral("/tmp/elsewhere"));
     form.ShowAllSoftChB->setChecked(false);
     form.show();
-    QCOMPARE(form.UserConfPath->text(), Program(QStringLiteral("conf")));
+    QCOMPARE(form.UserConfPath->text(), TAppSettingsForm::DefaultUserFolder(QStringLiteral("conf")));
     QVERIFY(form.ShowAllSoftChB->isChecked());
     form.reject();
 }
@@ -296,6 +302,51 @@ void TestShell::aboutActionsBuildAddresses()
     const QUrl web = TAboutBox::WebSiteUrl();
     QCOMPARE(web.scheme(), QStringLiteral("http"));
     QCOMPARE(web.host(), QString::fromStdString(Mui::MessageText(345)).trimmed());
+}
+
+void TestShell::helpShowsContentsOfTheLanguage()
+{
+    TAppSettingsForm settings(QStringLiteral("v2_4"));
+    TZDevSettingsForm window(&settings, nullptr, QStringLiteral("v2_4"));
+    TScriptedBoxes boxes; // none expected
+    window.ShowHelpAction->trigger();
+    QVERIFY(window.HelpWindow && window.HelpWindow->isVisible());
+    QCOMPARE(window.HelpWindow->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
+    QVERIFY(window.HelpWindow->Browser()->toPlainText().contains(QStringLiteral("Основные настройки")));
+
+    TLocalization::Instance().RegisterLanguage(QStringLiteral("EN"));
+    window.ShowHelpAction->trigger();
+    QCOMPARE(window.HelpWindow->Browser()->source().toLocalFile(), Program(QStringLiteral("help/en/index.htm")));
+    // A language without help pages of its own gets the Russian ones.
+    TLocalization::Instance().RegisterLanguage(QStringLiteral("TR"));
+    window.ShowHelpAction->trigger();
+    QCOMPARE(window.HelpWindow->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
+}
+
+void TestShell::helpWithoutFolderWarns()
+{
+    TAppSettingsForm settings(QStringLiteral("v2_4"));
+    TZDevSettingsForm window(&settings, nullptr, QStringLiteral("v2_4"));
+    const QString folder = TLocalization::Instance().ProgramFolder();
+    QTemporaryDir empty;
+    TLocalization::Instance().SetProgramFolder(empty.path() + QLatin1Char('/'));
+    TScriptedBoxes boxes;
+    boxes.Acknowledge();
+    window.ShowHelpAction->trigger();
+    TLocalization::Instance().SetProgramFolder(folder);
+    QCOMPARE(boxes.Shown(), QStringList{QString::fromStdString(Mui::MessageText(11))});
+    QVERIFY(!window.HelpWindow);
+}
+
+void TestShell::qtTextsFollowTheLanguage()
+{
+    TLocalization& l10n = TLocalization::Instance();
+    QVERIFY2(l10n.LoadQtTranslation(QStringLiteral("RU")), "qtbase_ru.qm (qt6-translations-l10n) is missing");
+    const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    l10n.LoadQtTranslation(QString());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    QVERIFY2(yes != QStringLiteral("&Yes"), qPrintable(yes));
+    QVERIFY(!l10n.LoadQtTranslation(QStringLiteral("XX")));
 }
 
 int main(int argc, char* argv[])

@@ -213,6 +213,7 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
     page->findChild<QLineEdit*>(QStringLiteral("UserPwdEdit"))->setText(QStringLiteral("4321"));
     page->findChild<TRadioGroup*>(QStringLiteral("InternalSoundRG"))->Button(2)->click();
     page->findChild<QSpinBox*>(QStringLiteral("Timesound"))->setValue(42);
+    m_boxes->Acknowledge();
     m_form->MenuWriteAction->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(28));
@@ -230,6 +231,7 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
 
     // An explicit read informs with a box.
     m_boxes->Clear();
+    m_boxes->Acknowledge();
     m_form->MenuReadAction->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(31)});
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(31));
@@ -247,6 +249,7 @@ void TestTransfer::failedReadKeepsConfiguration()
     plan.FromReply = 3; // the read starts, then the device stops answering
     device->SetFaultPlan(plan);
     m_boxes->Clear();
+    m_boxes->Acknowledge();
     m_form->MenuReadAction->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(32)});
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
@@ -256,6 +259,7 @@ void TestTransfer::failedReadKeepsConfiguration()
     QVERIFY(!m_form->MenuWriteAction->isEnabled());
     const uint64_t before = device->BytesReceived();
     m_boxes->Clear();
+    m_boxes->Acknowledge();
     m_connection->Transfer()->MenuWriteActionExecute();
     QCOMPARE(device->BytesReceived(), before);
     QCOMPARE(m_boxes->Shown().size(), 1);
@@ -301,6 +305,7 @@ void TestTransfer::receiverReadsAndWrites()
     value[0] = static_cast<uint8_t>(value[0] ^ 0x5A);
     changed->StoreValue(value);
     m_boxes->Clear();
+    m_boxes->Acknowledge();
     m_form->MenuWriteAction->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
     QCOMPARE(device->Memory()[changed->Address()], value[0]);
@@ -314,6 +319,7 @@ void TestTransfer::factoryResetRestoresFactoryValues()
     const std::vector<uint8_t> factory = Bytes(map, "internal_sound");
     map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 99});
     m_form->SetFactorySettingsAction->setEnabled(true);
+    m_boxes->Acknowledge();
     m_form->SetFactorySettingsAction->trigger();
     QCOMPARE(Bytes(map, "internal_sound"), factory);
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(363)});
@@ -360,6 +366,7 @@ void TestTransfer::saveAndOpenInDemo()
 
     map["internal_sound"].StoreValue(std::vector<uint8_t>{0, 1});
     const QString captionBefore = m_form->windowTitle();
+    m_boxes->Answer(QMessageBox::No); // the unsaved change is not kept
     ChooseFile(path, openFilter);
     m_form->FileOpenAction->setEnabled(true);
     m_form->FileOpenAction->trigger();
@@ -427,6 +434,8 @@ void TestTransfer::sixteenPartitionFileConvertsIntoConnectedPanel()
     MakeWindow(MakeSimulator("QVM-M-e-9"));
     ConnectSettings();
     m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::Yes);
+    m_boxes->Acknowledge();
     ChooseFile(path, 0);
     m_form->FileOpenAction->setEnabled(true);
     m_form->FileOpenAction->trigger();
@@ -465,6 +474,7 @@ void TestTransfer::compatibleFileListsChangesAndCanBeDeclined()
 
     // Accepted, the file's values replace the configuration.
     m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::Yes);
     m_form->FileOpenAction->trigger();
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 55}));
 }
@@ -491,6 +501,7 @@ void TestTransfer::openingUnbindsKeysOfTransmitters()
     MakeWindow(MakeSimulator("QVM-M-e-9"));
     StartDemo(0);
     ChooseFile(path, 0);
+    m_boxes->Acknowledge();
     m_form->FileOpenAction->setEnabled(true);
     m_form->FileOpenAction->trigger();
     QCOMPARE(m_boxes->Shown().size(), 1);
@@ -529,6 +540,7 @@ void TestTransfer::keptDemoConfigurationSurvivesConnect()
     plan.FromReply = 3;
     m_boxes->Clear();
     m_boxes->Answer(QMessageBox::Yes);
+    m_boxes->Acknowledge(); // the read fails
     device->SetFaultPlan(plan);
     m_connection->MenuConnectActionExecute();
     QVERIFY2(m_boxes->Shown().contains(Msg(32)), qPrintable(m_boxes->Shown().join(QLatin1Char('|'))));
@@ -549,8 +561,9 @@ void TestTransfer::closingAsksAboutUnsavedChanges()
     m_form->CloseHook = [this] { m_connection->CloseWindow(); };
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Answer(QMessageBox::Yes);
+    m_boxes->Acknowledge(); // written
     QVERIFY(m_form->close());
-    QCOMPARE(m_boxes->Shown().mid(0, 2), (QStringList{Msg(258), Msg(304)}));
+    QCOMPARE(m_boxes->Shown(), (QStringList{Msg(258), Msg(304), Msg(28)}));
     QCOMPARE(device->Memory()[soundAddress + 1], uint8_t(88));
 
     // Not connected: 305 offers to save; No closes without saving. "No" to 258 keeps the window.
@@ -584,6 +597,7 @@ void TestTransfer::unplugDuringReadWarnsAfterTheReadEnds()
     plan.AfterPackets = 40;
     device->SetFaultPlan(plan);
     m_boxes->Clear();
+    m_boxes->Acknowledge(2); // the failed read, then the removal
     m_form->MenuReadAction->trigger();
     QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
     QVERIFY(!m_connection->Device().IsConnected());
@@ -619,6 +633,7 @@ void TestTransfer::unplugDuringReadAfterConnectSaysSoOnce()
     device->SetFaultPlan(plan);
     m_form->MenuOnlineAction->setChecked(true);
     m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    m_boxes->Acknowledge(2); // the failed read, then the removal
     m_connection->OnlineTimerTimer();
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
     QVERIFY(!m_form->MenuWriteAction->isEnabled());

@@ -1,0 +1,374 @@
+#!/usr/bin/env python3
+"""End-to-end: the built kelmo-r on a private X desktop, driven with the keyboard and mouse.
+
+Run 1 starts against the simulated 48-partition panel (Online), reads, edits a setting on
+a page, writes, disconnects, connects again, saves, opens the saved file and closes,
+answering the closing questions. Run 2 starts with Demo as the default mode and no device.
+Run 3 connects to a simulator process whose panel stops answering after identification.
+Each step is checked against what the program shows: the window title, message boxes
+(their window and text) and the status bar, and at the end the exit status and stderr.
+
+Usage: kelmo_e2e.py BIN_DIR [WORK_DIR]     (BIN_DIR holds kelmo-r, kelmo and drv_base/)
+Exit status 0 when every step passed; the summary lists each step with its outcome.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import Desktop, Program, StepFailed, load_messages, wait_for  # noqa: E402
+
+# Where a person clicks, relative to the main window's client area at its first-start size
+# (800 x 600): the settings tree's second node and the sound-duration field on its page.
+TREE_MAIN_SETTINGS = (110, 172)
+TIMESOUND_FIELD = (499, 342)
+# The header of "Настройка прибора": the toolbar is a little lower while the category is open,
+# and this point lies on the header either way.
+SETTINGS_CATEGORY = (80, 127)
+CONNECTION_TOOL_BUTTON = (252, 39)  # "Установить связь" / "Разорвать связь" share the place
+
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
+CRASH_STATUSES = {134: "abort (SIGABRT)", 139: "segmentation fault (SIGSEGV)", -6: "SIGABRT", -11: "SIGSEGV"}
+
+
+class Scenario:
+    def __init__(self, name, desktop, bin_dir, messages, work):
+        self.name = name
+        self.desktop = desktop
+        self.bin_dir = bin_dir
+        self.messages = messages
+        self.work = work
+        self.results = []
+        self.program = None
+        self.cleanup = lambda: None
+
+    def step(self, title, action, while_running=True):
+        """Runs one step; a failure is recorded with what was seen and the run goes on."""
+        started = time.monotonic()
+        try:
+            if while_running and self.program is not None:
+                if not self.program.alive():
+                    raise StepFailed(f"kelmo-r is no longer running (status {self.program.proc.returncode})")
+                self.program.dismiss_open_boxes()
+            action()
+            self.results.append((title, True, f"{time.monotonic() - started:.1f} s"))
+        except StepFailed as failure:
+            self.fail(title, str(failure))
+        except Exception:  # a fault of the test itself: report it as such
+            self.fail(title, "test error: " + traceback.format_exc(limit=3))
+
+    def fail(self, title, detail):
+        shot = os.path.join(self.work, f"{self.name}-{len(self.results) + 1:02d}.png")
+        self.desktop.screenshot(shot)
+        self.results.append((title, False, f"{detail} (screen: {shot})"))
+
+    def start(self, args, home):
+        self.program = Program(self.desktop, os.path.join(self.bin_dir, "kelmo-r"), home, args,
+                               self.messages, self.name)
+        return self.program
+
+    def check_exit(self):
+        p = self.program
+        status = p.wait_exit(20)
+        if status != 0:
+            what = CRASH_STATUSES.get(status, "")
+            raise StepFailed(f"exit status {status} {what}; stderr: {p.stderr().strip()[-600:]}")
+
+    def check_stderr_clean(self):
+        text = self.program.stderr()
+        found = [mark for mark in SANITIZER_MARKS if mark in text]
+        if found:
+            raise StepFailed(f"sanitizer report on stderr ({', '.join(found)}): {text.strip()[-1500:]}")
+
+
+def choose_file(program, dialog_title, path, done):
+    """Types a full path into the program's file dialog and confirms it; `done` tells when
+    the program has taken the file (a status text or a question)."""
+    # A modal dialog takes the focus as it opens (activating one of its windows by id can
+    # pick an inner one and wait in vain).
+    wait_for(f'the file dialog "{dialog_title}" to take the keyboard',
+             lambda: program.active_window() in program.windows_titled(dialog_title), 15)
+    time.sleep(0.3)
+    program.desktop.run("xdotool", "key", "ctrl+a", "BackSpace")
+    program.type_text(path)
+    # The first Return may only take the completer's proposal; a second one confirms.
+    for _ in range(3):
+        program.desktop.run("xdotool", "key", "Return")
+        try:
+            wait_for(f"the program to take {path}", done, 3)
+            return
+        except StepFailed:
+            continue
+    raise StepFailed(f'the file dialog "{dialog_title}" did not take {path}; status: {program.status_history()}')
+
+
+def set_sound_duration(program, value):
+    """Opens the main settings page from the tree and types a new internal sound duration."""
+    program.mark()
+    program.click(*TREE_MAIN_SETTINGS)
+    time.sleep(0.3)
+    program.click(*TIMESOUND_FIELD)
+    program.key("ctrl+a")
+    program.type_text(value)
+    program.key("Tab")
+    program.expect_no_box(0.5)
+
+
+def block_bytes(bin_dir, file, block):
+    """The bytes of one block of a saved configuration, as the kelmo tool describes them."""
+    result = subprocess.run([os.path.join(bin_dir, "kelmo"), "config", "show", file, "--block", block,
+                             "--data-dir", os.path.join(bin_dir, "drv_base")], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise StepFailed(f"kelmo config show {file} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
+def online_run(desktop, bin_dir, messages, work):
+    s = Scenario("online", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-online")
+    saved = os.path.join(home, "panel-e2e.rcfg")
+    p = None
+
+    def start():
+        nonlocal p
+        p = s.start(["--port", "sim:QVM-M-e-9"], home)
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_title(f"Настройка прибора - {m(3)}", 20)
+        p.expect_status(m(24), 30)
+        p.expect_status("ev1.9", panel=1, contains=True)
+        if p.boxes():
+            raise StepFailed(f"a box was shown while connecting: {p.boxes()}")
+
+    def read():
+        p.mark()
+        p.key("ctrl+r")
+        box = p.message_box(m(31), 30)
+        p.answer(box, "default")
+        p.expect_status(m(31))
+
+    def edit():
+        set_sound_duration(p, "77")
+
+    def write():
+        p.mark()
+        p.key("ctrl+w")
+        box = p.message_box(m(28), 30)
+        p.answer(box, "default")
+        p.expect_status(m(28))
+
+    def disconnect():
+        p.mark()
+        p.click(*CONNECTION_TOOL_BUTTON)
+        p.expect_status(m(12))
+        p.expect_no_box(0.5)
+
+    def reconnect():
+        p.mark()
+        p.key("F5")  # "Установить связь"
+        p.expect_status(m(24), 30)
+        if any(b.startswith(m(32)) for b in p.boxes()):
+            raise StepFailed("the read after connecting failed")
+
+    def save():
+        p.mark()
+        p.key("ctrl+s")
+        # The dialog opens in the user's own folder, made for it; the program folder may be read-only.
+        wait_for("the user's configuration folder", lambda: os.path.isdir(
+            os.path.join(home, ".local", "share", "Orvek", "KelmoR", "conf")), 10)
+        choose_file(p, "Сохранить файл настроек", saved,
+                    lambda: any(line.startswith("status0: ") and not line.endswith(m(2)) for line in p.new_lines()[1:]))
+        p.expect_status(m(5))
+        wait_for(f"{saved} to exist", lambda: os.path.exists(saved), 5)
+        shown = block_bytes(bin_dir, saved, "internal_sound")
+        # The edited duration (its second byte, 77 = 0x4D) went to the panel and came back.
+        value = re.search(r"\b([0-9A-Fa-f]{4})\s*$", shown)
+        if not value or int(value.group(1)[2:], 16) != 77:
+            raise StepFailed(f"the saved internal_sound does not hold 77: {shown.strip()}")
+
+    def open_saved():
+        p.mark()
+        p.key("ctrl+o")
+        choose_file(p, "Открыть файл настроек", saved, lambda: p.boxes() or len(p.new_lines()) > 1)
+        box = p.message_box(m(322), 15)
+        p.answer(box, "default")
+        p.expect_status(m(9))
+        wait_for("the file in the window title", lambda: " - " in (p.title() or "")[len("Настройка прибора - "):], 5)
+
+    def close():
+        set_sound_duration(p, "66")
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "other")  # No is the default: Tab moves to Yes
+        # The change is not on the panel yet: the program offers to write it; No.
+        box = p.message_box(m(304), 10)
+        p.answer(box, "escape")
+
+    s.step("start against the simulated panel: connects and reads", start)
+    s.step('"Считать из прибора" (Ctrl+R)', read)
+    s.step("change the sound duration on the main settings page", edit)
+    s.step('"Записать в прибор" (Ctrl+W)', write)
+    s.step('"Разорвать связь"', disconnect)
+    s.step('"Установить связь" again (F5)', reconnect)
+    s.step("save the configuration (Ctrl+S) holding the written value", save)
+    s.step("open the saved .rcfg (Ctrl+O)", open_saved)
+    s.step("change the duration again, close the window answering the closing questions", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
+def demo_run(desktop, bin_dir, messages, work):
+    s = Scenario("demo", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-demo")
+    config = os.path.join(home, ".config", "Orvek")
+    os.makedirs(config, exist_ok=True)
+    # A user who chose Demo as the start mode in "Настройки программы".
+    with open(os.path.join(config, "KelmoR.conf"), "w", encoding="utf-8") as f:
+        f.write("[v2_4]\nFirstRun=false\nLanguage=RU\nDefaultMode=0\nDefaultSystem=0\nShowAllSoft=true\n")
+    p = None
+
+    def no_device_search():
+        searched = [line for line in p.new_lines() if line in (f"status0: {m(13)}", f"status0: {m(26)}")]
+        if searched:
+            raise StepFailed(f"Demo mode looked for a device: {searched}")
+
+    def start():
+        nonlocal p
+        p = s.start([], home)  # the default port: USB, where no device is attached
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_title(m(3), 10)
+        p.expect_no_box(1.5)
+        no_device_search()
+
+    def open_settings():
+        p.mark()
+        p.click(*SETTINGS_CATEGORY)
+        p.expect_title(f"Настройка прибора - {m(3)}", 10)
+        # Demo loads the default system without looking for a device.
+        p.expect_no_box(2.0)
+        no_device_search()
+
+    def edit():
+        set_sound_duration(p, "55")
+
+    def help_window():
+        p.key("F1")
+        title = f"Справка - {m(3)}"
+        window = wait_for("the help window", lambda: p.windows_titled(title), 10)[0]
+        p.expect_no_box(0.3)
+        desktop.run("wmctrl", "-i", "-c", hex(window))
+        wait_for("the help window to close", lambda: not p.windows_titled(title), 10)
+
+    def close():
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "other")
+        box = p.message_box(m(305), 10)  # not connected: offers to save the change to a file
+        p.answer(box, "escape")
+
+    s.step("start in Demo mode without a device", start)
+    s.step('open "Настройка прибора": the Demo system, no device search', open_settings)
+    s.step('"Вызов справки" (F1) opens the help window', help_window)
+    s.step("change the sound duration", edit)
+    s.step("close the window answering the closing questions", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
+def failed_read_run(desktop, bin_dir, messages, work):
+    """A panel that identifies itself and then stops answering, in a simulator process."""
+    s = Scenario("failed-read", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-failed-read")
+    os.makedirs(home, exist_ok=True)
+    socket_path = os.path.join(work, "panel.sock")
+    simulator = desktop.spawn([os.path.join(bin_dir, "kelmo-sim"), "--device", "QVM-M-e-9", "--socket", socket_path,
+                                  "--data-dir", os.path.join(bin_dir, "drv_base"), "--fault", "drop",
+                               "--fault-from", "3"], "kelmo-sim.stderr", env=dict(os.environ))
+    s.cleanup = lambda: (simulator.terminate(), simulator.wait())
+    p = None
+
+    def start():
+        nonlocal p
+        wait_for("the simulator's socket", lambda: os.path.exists(socket_path), 10)
+        p = s.start(["--port", f"unix:{socket_path}"], home)
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_title(m(3), 10)
+
+    def connect_and_read():
+        p.mark()
+        p.click(*SETTINGS_CATEGORY)  # Online, the first start's mode: connects and reads
+        box = p.message_box(m(32), 30)
+        p.answer(box, "default")
+        # The read failed: the status bar says so and does not go on to "connected".
+        time.sleep(1.0)
+        shown = [line.partition(": ")[2] for line in p.new_lines() if line.startswith("status0: ")]
+        if not shown or shown[-1] != m(32):
+            raise StepFailed(f'the status bar ends with "{shown[-1] if shown else ""}" after the failed read; '
+                             f"it showed: {p.status_history()}")
+
+    def close():
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "other")
+
+    s.step("start against a simulator process that stops answering after identification", start)
+    s.step("open the settings area: the read fails and the status bar says so", connect_and_read)
+    s.step("close the window", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    bin_dir = os.path.abspath(sys.argv[1])
+    keep = len(sys.argv) > 2
+    work = os.path.abspath(sys.argv[2]) if keep else tempfile.mkdtemp(prefix="kelmo-e2e-")
+    os.makedirs(work, exist_ok=True)
+    messages = load_messages(os.path.join(bin_dir, "drv_base", "Messages.RU.xml"))
+    # A test driver that stops this run (ctest's timeout) still gets Xvfb, openbox and
+    # kelmo-r ended: the handlers below run on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(3))
+    scenarios = []
+    try:
+        with Desktop(work) as desktop:
+            for run in (online_run, demo_run, failed_read_run):
+                scenario = run(desktop, bin_dir, messages, work)
+                if scenario.program:
+                    scenario.program.kill()
+                scenario.cleanup()
+                scenarios.append(scenario)
+            # Whatever a failure left running (the programs are the desktop's too) ends with it.
+    except StepFailed as failure:
+        print(f"FAIL  the desktop could not be set up: {failure}")
+        return 1
+    failed = 0
+    for scenario in scenarios:
+        print(f"== {scenario.name}")
+        for title, ok, detail in scenario.results:
+            print(f"{'PASS' if ok else 'FAIL'}  {title}  [{detail}]")
+            failed += not ok
+    print(f"{failed} step(s) failed; work folder: {work}" if failed else "all steps passed")
+    if not failed and not keep:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
