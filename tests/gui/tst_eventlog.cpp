@@ -338,6 +338,7 @@ void TestEventLog::failedOpenKeepsTheList()
     file.close();
     for (const QString& path : {damaged, m_dir->filePath(QStringLiteral("missing.rrpt"))}) {
         m_boxes->Clear();
+        m_boxes->Acknowledge();
         QVERIFY(!m_actions->OpenFile(path));
         QCOMPARE(m_boxes->Shown().size(), 1);
         QVERIFY(m_boxes->Shown().first().startsWith(Msg(264)));
@@ -389,6 +390,7 @@ void TestEventLog::unwritableExportsSayWhy()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     m_settings->LogReportPath->setText(blocker);
+    m_boxes->Acknowledge(2);
     m_form->ExportExcelAction->trigger();
     QCOMPARE(m_boxes->Shown().size(), 1);
     QVERIFY(m_boxes->Shown().first().startsWith(Msg(274)));
@@ -418,6 +420,7 @@ void TestEventLog::unplugDuringReadReportsOnceAndKeepsTheList()
     plan.Kind = TSimFaultKind::Unplug;
     plan.AfterPackets = static_cast<uint32_t>(afterPackets);
     SimDevice().SetFaultPlan(plan);
+    m_boxes->Acknowledge();
     QVERIFY(!Read(tag));
     QVERIFY(!SimDevice().IsPlugged());
     // The removal warning comes from the event loop: let it run.
@@ -453,6 +456,7 @@ void TestEventLog::noPanelFallsBackToDemo()
     m_form.reset();
     MakeWindow([] { return std::make_unique<TNoDevicePort>(); });
     m_form->MenuOnlineAction->setChecked(true);
+    m_boxes->Acknowledge();
     QVERIFY(!Read(1));
     QCOMPARE(m_boxes->Shown(), QStringList{TMessageBoxes::Text({13, 14, 17})});
     QCOMPARE(m_form->StatusPanel(0)->text(), Msg(13));
@@ -479,6 +483,7 @@ void TestEventLog::implausibleDatesWarnOncePerFill()
     file.write(bytes);
     file.close();
     m_boxes->Clear();
+    m_boxes->Acknowledge();
     QVERIFY(m_actions->OpenFile(m_chosenPath));
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(361)});
     QVERIFY(Page()->Model()->rowCount() > 3); // the events are listed all the same
@@ -521,6 +526,7 @@ void TestEventLog::filtersNarrowTheList()
         dialog.Apply();
         return dialog.result() == QDialog::Accepted;
     };
+    m_boxes->Acknowledge();
     m_form->FilterAction->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(266)});
     QCOMPARE(Page()->Rows(), shown);
