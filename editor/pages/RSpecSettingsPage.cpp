@@ -77,7 +77,16 @@ void TRSpecSettingsPage::ClearEventlogBtnClick()
 {
     if (!m_context)
         return;
+    // Emptying the panel's log cannot be undone, and the log is what proves what happened
+    // on site: one stray click must not cost it.
+    if (m_context->DeviceConnected()
+        && !TMessageBoxes::Question(window(), tr("Очистить журнал событий прибора? Записи журнала будут удалены "
+                                                 "без возможности восстановления."),
+                                    true))
+        return;
     const TPageActionResult result = m_context->ClearEventLog();
     if (!result.Ok)
         TMessageBoxes::Warning(window(), tr("Журнал событий прибора не очищен: %1").arg(result.Error));
+    else
+        TMessageBoxes::Information(window(), tr("Журнал событий прибора очищен."));
 }

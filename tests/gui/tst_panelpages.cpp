@@ -459,8 +459,17 @@ void TestPanelPages::specPageWideKeypadAndClearButton()
     m_connected = true;
     page->PageLoad(*m_form->PageContext);
     QVERIFY(clear->isEnabled());
+    // The log goes only after the installer confirms, and the result is said.
+    TScriptedBoxes boxes;
+    boxes.Answer(QMessageBox::No);
+    clear->click();
+    QCOMPARE(clears, 0);
+    boxes.Answer(QMessageBox::Yes);
+    boxes.Acknowledge();
     clear->click();
     QCOMPARE(clears, 1);
+    QCOMPARE(boxes.Shown().size(), 3);
+    QVERIFY(boxes.Shown().last().contains(QStringLiteral("очищен")));
 }
 
 void TestPanelPages::voiceModuleLastItem()
@@ -763,11 +772,12 @@ void TestPanelPages::clearingTheLogReportsAFailure()
     m_form->ClearEventLogHook = [&clears] { ++clears; return false; };
     m_connected = true;
     TSettingsPage* page = Open("RSpecSettingsTS", kExtended48);
+    boxes.Answer(QMessageBox::Yes);
     boxes.Acknowledge();
     Control<QPushButton>(page, "ClearEventlogBtn")->click();
     QCOMPARE(clears, 1);
-    QCOMPARE(boxes.Shown().size(), 1);
-    QVERIFY(boxes.Shown().first().contains(QStringLiteral("не очищен")));
+    QCOMPARE(boxes.Shown().size(), 2);
+    QVERIFY(boxes.Shown().last().contains(QStringLiteral("не очищен")));
 
     // The connection went away after the page was shown: nothing is sent, and it is said.
     boxes.Clear();
