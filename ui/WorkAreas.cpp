@@ -4,6 +4,7 @@
 #include "ui/ZDevSettingsForm.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <algorithm>
 #include <initializer_list>
 #include <QMenu>
@@ -132,6 +133,8 @@ void ApplyWorkArea(TZDevSettingsForm* form, int area)
         a->setEnabled(a->isVisible());
     ShowFilter(form, area);
     ShowModuleMenu(form, area == 2);
+    // Only settings pages have edits to keep.
+    form->SaveSettingsButton->setVisible(area == WorkAreaDeviceSettings);
     switch (area) {
     case 0: ShowSpacers(form, false, false); break;
     case 1: case 2: ShowSpacers(form, true, true); form->Navigator->ShowPage(QStringLiteral("RChangeSoftTS")); break;

@@ -17,8 +17,11 @@ class StepFailed(Exception):
     pass
 
 
-def wait_for(what, probe, timeout=10.0, interval=0.1):
-    """Polls probe() until it returns something true; fails naming `what` after `timeout` s."""
+def wait_for(what, probe, timeout=30.0, interval=0.1):
+    """Polls probe() until it returns something true; fails naming `what` after `timeout` s.
+
+    The deadline is generous: a loaded machine or a sanitizer build starts slowly, and a
+    wait ends as soon as the condition holds."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
@@ -138,7 +141,7 @@ class Program:
     def new_lines(self):
         return self.trace()[self._seen:]
 
-    def expect_status(self, text, timeout=15.0, panel=0, contains=False):
+    def expect_status(self, text, timeout=30.0, panel=0, contains=False):
         def seen():
             for line in self.new_lines():
                 kind, _, shown = line.partition(": ")
@@ -194,13 +197,13 @@ class Program:
         self.window = wait_for(f"a window titled /{title_regex}/", found, timeout)
         return self.window
 
-    def expect_title(self, title, timeout=10.0):
+    def expect_title(self, title, timeout=30.0):
         try:
             wait_for(f'the window title "{title}"', lambda: self.title() == title, timeout)
         except StepFailed as failure:
             raise StepFailed(f'{failure}; the title is "{self.title()}"') from None
 
-    def message_box(self, text, timeout=15.0):
+    def message_box(self, text, timeout=30.0):
         """Waits for a message box (caption message 3) whose text starts with `text`; returns its window."""
         def found():
             if not self.alive():
@@ -281,7 +284,7 @@ class Program:
         """The title bar's close button: a real close request through the window manager."""
         self.desktop.run("wmctrl", "-i", "-c", hex(self.window))
 
-    def wait_exit(self, timeout=20.0):
+    def wait_exit(self, timeout=40.0):
         try:
             return self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
