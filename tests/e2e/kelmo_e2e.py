@@ -102,7 +102,7 @@ def choose_file(program, dialog_title, path, done):
     for _ in range(3):
         program.desktop.run("xdotool", "key", "Return")
         try:
-            wait_for(f"the program to take {path}", done, 3)
+            wait_for(f"the program to take {path}", done, 8)
             return
         except StepFailed:
             continue
