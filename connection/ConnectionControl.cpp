@@ -2,6 +2,7 @@
 
 #include "connection/ConfigurationFileActions.h"
 #include "connection/EventLogActions.h"
+#include "connection/FirmwareActions.h"
 #include "connection/SettingsTransfer.h"
 #include "eventlog/EventLogClearer.h"
 
@@ -102,6 +103,7 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
     m_transfer = new TSettingsTransfer(form, this);
     m_fileActions = new TConfigurationFileActions(form, this);
     m_eventLog = new TEventLogActions(form, this);
+    m_firmware = new TFirmwareActions(form, this);
     form->DeviceConnectedSource = [this] { return m_link->IsConnected(); };
     form->ExchangeRunningSource = [this] { return m_busy; };
     form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };

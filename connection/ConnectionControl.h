@@ -20,6 +20,7 @@ class TRChangeSoftPage;
 class TSettingsTransfer;
 class TConfigurationFileActions;
 class TEventLogActions;
+class TFirmwareActions;
 namespace SarvoMap {
 class TSarvoMemoryMap;
 }
@@ -82,12 +83,17 @@ public:
     // Rebuilds the settings tree for the current map's device type.
     void RebuildForCurrentMap();
     QString DataFolder() const;
+    // The page of both firmware areas and the folder its files come from.
+    TRChangeSoftPage* FirmwarePage() const;
+    QString FirmwareFolder() const;
 
     // The settings transfer and the file actions of the settings area.
     TSettingsTransfer* Transfer() const { return m_transfer; }
     TConfigurationFileActions* FileActions() const { return m_fileActions; }
     // Reading, files, list and exports of the event-log area.
     TEventLogActions* EventLogArea() const { return m_eventLog; }
+    // Opening and writing firmware files in both firmware areas.
+    TFirmwareActions* Firmware() const { return m_firmware; }
 
     // Let pending events run between packets (disabled in tests).
     bool PumpMessages = true;
@@ -100,8 +106,6 @@ private:
     bool PortFailed(const TSessionResult& result);
     void ShowConnected(bool connected);
     void ShowConnectAction();
-    TRChangeSoftPage* FirmwarePage() const;
-    QString FirmwareFolder() const;
     void ListFirmwareFor(const QStringList& patterns);
     void ShowModule(uint8_t subMode);
     void DisableTransfers();
@@ -123,6 +127,7 @@ private:
     TSettingsTransfer* m_transfer = nullptr;
     TConfigurationFileActions* m_fileActions = nullptr;
     TEventLogActions* m_eventLog = nullptr;
+    TFirmwareActions* m_firmware = nullptr;
     bool m_busy = false;
     QList<QAction*> m_disabledWhileBusy;
     QString m_deviceType;

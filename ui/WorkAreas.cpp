@@ -26,8 +26,8 @@ struct TAreaRow {
 
 constexpr TAreaRow kAreaRows[] = {
     {WorkAreaNone, {}},
-    {WorkAreaDeviceFirmware, {}},
-    {WorkAreaModuleFirmware, {}},
+    {WorkAreaDeviceFirmware, {OpenFirmware, WriteFirmware}},
+    {WorkAreaModuleFirmware, {OpenFirmware, WriteFirmware}},
     {WorkAreaDeviceSettings, {Open, Save, Factory, Write, Read}},
     {WorkAreaBackup, {}},
     {WorkAreaEventLog, {Open, Save, Html, Excel, ReadEventLog, Filter, ShowAll}},

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -59,6 +61,49 @@ TRChangeSoftPage::TRChangeSoftPage(TPageContext& context)
     Body()->addWidget(m_fileList, 1);
     WatchFocus(m_deviceInfo);
     WatchFocus(m_fileList);
+    m_fileList->setDragEnabled(true);
+    m_fileList->setDragDropMode(QAbstractItemView::DragOnly);
+    m_deviceInfo->setAcceptDrops(true);
+    m_deviceInfo->viewport()->setAcceptDrops(true);
+    m_deviceInfo->viewport()->installEventFilter(this);
+}
+
+bool TRChangeSoftPage::DropOnDevice(const QObject* source)
+{
+    if (source != m_fileList || !m_fileList->currentItem())
+        return false;
+    emit WriteRequested();
+    return true;
+}
+
+bool TRChangeSoftPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_deviceInfo->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->source() == m_fileList)
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            // The write itself may ask questions: it runs once the drag has ended.
+            if (drop->source() == m_fileList && m_fileList->currentItem()) {
+                drop->acceptProposedAction();
+                QMetaObject::invokeMethod(this, [this] { DropOnDevice(m_fileList); }, Qt::QueuedConnection);
+            } else {
+                drop->ignore();
+            }
+            return true;
+        }
+        default: break;
+        }
+    }
+    return TSettingsPage::eventFilter(watched, event);
 }
 
 void TRChangeSoftPage::AddDeviceLine(const QStringList& columns)

@@ -32,9 +32,16 @@ public:
                            const TFirmwareFile::TConnectedDevice* device = nullptr);
     // Files of the firmware folder a connected device can take, by its code.
     static QStringList PatternsForDevice(uint16_t deviceCode);
+    // A line of the file list dropped on the device list asks for it to be written;
+    // only the file list is accepted as the source. True when the drop was taken.
+    bool DropOnDevice(const QObject* source);
+
+signals:
+    void WriteRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TPageContext& m_context;

@@ -276,7 +276,9 @@ void TestConnection::firmwareConnectShowsDeviceAndFittingFiles()
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(0), QString::fromStdString(Mui::MessageText(20)));
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(2), QStringLiteral("ev1.9.4"));
     QCOMPARE(Column(page->FileList(), 1), QStringList{QStringLiteral("305_e_1_9_5.tsk")});
-    QVERIFY(!m_form->WriteFirmwareAction->isVisible()); // writing firmware is not built yet
+    QVERIFY(m_form->WriteFirmwareAction->isVisible());
+    QVERIFY(m_form->WriteFirmwareAction->isEnabled());
+    QVERIFY(m_form->OpenFirmwareFileAction->isVisible());
     m_connection->MenuDisconnectActionExecute();
     QCOMPARE(page->DeviceInfo()->topLevelItemCount(), 0);
     QVERIFY(!m_form->WriteFirmwareAction->isEnabled());
