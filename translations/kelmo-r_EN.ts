@@ -952,4 +952,27 @@
         <translation>Choose: </translation>
     </message>
 </context>
+<context>
+    <name>TFirmwareActions</name>
+    <message>
+        <source>Окно открытия файла</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Файлы ПО (*.tsk)</source>
+        <translation>Firmware files (*.tsk)</translation>
+    </message>
+    <message>
+        <source>Банк слов ГМ (370*.bin)</source>
+        <translation>Voice module word bank (370*.bin)</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Прибор: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+</context>
 </TS>

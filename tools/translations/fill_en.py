@@ -143,7 +143,7 @@ EN = {
     "Экспорт в Excel...": "Export to Excel...", "Экспорт в HTML...": "Export to HTML...",
     "Эта страница пока недоступна в данной версии программы.": "This page is not available in this version yet.",
     "Файлы ПО (*.tsk)": "Firmware files (*.tsk)", "Банк слов ГМ (370*.bin)": "Voice module word bank (370*.bin)",
-    "Файл: %1": "File: %1", "Прибор: %1": "Device: %1",
+    "Файл: %1": "File: %1", "Прибор: %1": "Device: %1", "Окно открытия файла": "Open file",
 }
 
 def main() -> int:
