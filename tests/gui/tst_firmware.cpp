@@ -4,6 +4,8 @@
 
 #include "GuiTestSupport.h"
 
+#include "configmodel/MapCatalogue.h"
+#include "configmodel/SarvoMemoryMap.h"
 #include "connection/ConnectionControl.h"
 #include "connection/FirmwareActions.h"
 #include "editor/PageRegistry.h"
@@ -180,6 +182,13 @@ void TestFirmware::panelUpdateConfiguresAndComesBackWithTheNewVersion()
     QVERIFY(!m_connection->Busy());
     QVERIFY(!m_form->WriteFirmwareAction->isEnabled());
     QVERIFY(m_form->OpenFirmwareFileAction->isEnabled());
+    // The configuration step wrote the new firmware's settings with the board check on.
+    const auto newMap = SarvoMap::TMapCatalogue::OpenMapFile(
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base/305_e_1_9_4.xml")).toStdString());
+    QVERIFY(newMap);
+    const auto& board = (*newMap)["board_error"];
+    QVERIFY(board.Address() < m_device->Memory().size());
+    QCOMPARE(m_device->Memory()[board.Address()], uint8_t{1});
 
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Link().IsConnected());
