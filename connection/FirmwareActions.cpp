@@ -190,6 +190,7 @@ bool TFirmwareActions::Transfer(const TFirmwareImage& image)
     if (m_lastResult.Ok)
         m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->maximum());
     m_form->MainProgressGauge->setValue(0);
+    m_connection->SetBusy(false);
     return m_lastResult.Ok;
 }
 
@@ -200,6 +201,7 @@ void TFirmwareActions::Configure(const TDeviceDescriptor& before, const TFirmwar
     answers.BoardError = boardError;
     answers.PanelLanguage = static_cast<uint8_t>(Mui::PanelLanguageCode());
     answers.WriteConfiguration = TMessageBoxes::Question(m_form, Msg(290));
+    m_connection->SetBusy(true);
     if (answers.WriteConfiguration || boardError) {
         m_form->SetStatusText(0, Msg(165));
         m_form->MainProgressGauge->setValue(0);
@@ -212,6 +214,7 @@ void TFirmwareActions::Configure(const TDeviceDescriptor& before, const TFirmwar
         result = TSessionResult::Failure(error.what(), 29);
     }
     m_form->SetStatusText(0, QString());
+    m_connection->SetBusy(false);
     // The firmware is in place by now: a failed configuration write does not undo that.
     if (!result.Ok)
         TMessageBoxes::Error(m_form, Msg(29) + QStringLiteral("\n\n") + QString::fromStdString(result.Cause));
@@ -219,7 +222,6 @@ void TFirmwareActions::Configure(const TDeviceDescriptor& before, const TFirmwar
 
 void TFirmwareActions::Finish(bool written)
 {
-    m_connection->SetBusy(false);
     if (written)
         TMessageBoxes::Information(m_form, Msg(167));
     else
