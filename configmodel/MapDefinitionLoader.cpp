@@ -126,9 +126,10 @@ struct TBlockItems {
   }
 
  private:
+  // The caller has matched the first letter already.
   template <class Item>
   static void Take(Item& slot, const Item& item, const char* name, const char* wanted) {
-    if (!slot && SameName(name, wanted)) slot = item;
+    if (!slot && SameName(name + 1, wanted + 1)) slot = item;
   }
 };
 
