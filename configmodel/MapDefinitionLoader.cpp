@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <iterator>
 #include <pugixml.hpp>
 #include <span>
@@ -10,6 +11,7 @@
 
 #include "configmodel/BlockClassRegistry.h"
 #include "configmodel/MapDefinitionError.h"
+#include "configmodel/MapDefinitionReader.h"
 #include "configmodel/SarvoMemoryMap.h"
 
 namespace SarvoMap {
@@ -41,12 +43,12 @@ bool ParseInteger(std::string_view text, std::int64_t& value) {
 
 // A block's Address, Size and TableNum: nearly always a few plain digits, which are
 // read here at once; anything else takes the general way.
-std::int32_t IntegerOrDefault(const pugi::xml_node& item) {
-  const char* text = item.child_value();
+std::int32_t IntegerOrDefault(std::string_view text) {
   std::int32_t digits = 0;
-  int count = 0;
-  for (; count < 9 && text[count] >= '0' && text[count] <= '9'; ++count) digits = digits * 10 + (text[count] - '0');
-  if (count > 0 && text[count] == '\0') return digits;
+  std::size_t count = 0;
+  for (; count < 9 && count < text.size() && text[count] >= '0' && text[count] <= '9'; ++count)
+    digits = digits * 10 + (text[count] - '0');
+  if (count > 0 && count == text.size()) return digits;
   std::int64_t value = 0;
   if (!ParseInteger(text, value)) return 0;
   if (value < INT32_MIN || value > INT32_MAX) return 0;
@@ -140,13 +142,15 @@ const char* TypeOf(const pugi::xml_node& value) {
   return "";
 }
 
-// Fills `buffer` (already zero, `Size` bytes) from the FactoryValue element.
-void ReadFactoryValue(const pugi::xml_node& value, std::span<std::uint8_t> buffer, const std::string& source,
+// Fills `buffer` (already zero, `Size` bytes) from the block's FactoryValue.
+void ReadFactoryValue(const TDefinitionBlock& block, std::span<std::uint8_t> buffer, const std::string& source,
                       const std::string& name) {
-  if (!value) throw TMapDefinitionError(BlockContext(source, name) + "the FactoryValue element is missing");
-  const std::string_view type = TypeOf(value);
+  if (!block.HasFactoryValue)
+    throw TMapDefinitionError(BlockContext(source, name) + "the FactoryValue element is missing");
+  const std::string_view type = block.FactoryType;
+  const std::string_view text = block.FactoryValue;
   if (type == "binary") {
-    ReadBinary(Trim(value.child_value()), buffer);
+    ReadBinary(Trim(text), buffer);
     return;
   }
   std::size_t width = 0;
@@ -157,9 +161,9 @@ void ReadFactoryValue(const pugi::xml_node& value, std::span<std::uint8_t> buffe
   else throw TMapDefinitionError("Error on parsing xml-definition of memory map: " + source);
 
   std::int64_t number = 0;
-  if (!ParseInteger(value.child_value(), number) || number < 0 || number > limit)
-    throw TMapDefinitionError(BlockContext(source, name) + "factory value \"" +
-                              std::string(Trim(value.child_value())) + "\" is not a " + std::string(type) +
+  if (!ParseInteger(text, number) || number < 0 || number > limit)
+    throw TMapDefinitionError(BlockContext(source, name) + "factory value \"" + std::string(Trim(text)) +
+                              "\" is not a " + std::string(type) +
                               " value");
   if (buffer.size() < width)
     throw TMapDefinitionError(BlockContext(source, name) + "Size " + std::to_string(buffer.size()) +
@@ -168,21 +172,44 @@ void ReadFactoryValue(const pugi::xml_node& value, std::span<std::uint8_t> buffe
   for (std::size_t i = 0; i < width; ++i) buffer[i] = static_cast<std::uint8_t>(number >> (8 * i));
 }
 
-std::string RequiredAttribute(const pugi::xml_node& root, const char* attribute, const std::string& source) {
-  const pugi::xml_attribute a = root.attribute(attribute);
-  if (!a)
+std::string RequiredAttribute(const std::optional<std::string_view>& value, const char* attribute,
+                              const std::string& source) {
+  if (!value)
     throw TMapDefinitionError("Memory map definition " + source + ": the root attribute \"" + attribute +
                               "\" is missing");
-  return a.value();
+  return std::string(*value);
 }
 
-std::int64_t RequiredInteger(const pugi::xml_node& root, const char* attribute, const std::string& source) {
-  const std::string text = RequiredAttribute(root, attribute, source);
-  std::int64_t value = 0;
-  if (!ParseInteger(text, value))
+std::int64_t RequiredInteger(const std::optional<std::string_view>& value, const char* attribute,
+                             const std::string& source) {
+  const std::string text = RequiredAttribute(value, attribute, source);
+  std::int64_t number = 0;
+  if (!ParseInteger(text, number))
     throw TMapDefinitionError("Memory map definition " + source + ": the root attribute \"" + attribute +
                               "\" is not an integer: \"" + text + "\"");
-  return value;
+  return number;
+}
+
+std::optional<std::string_view> AttributeOf(const pugi::xml_node& root, const char* name) {
+  const pugi::xml_attribute a = root.attribute(name);
+  if (!a) return std::nullopt;
+  return std::string_view(a.value());
+}
+
+TDefinitionBlock BlockOf(const pugi::xml_node& node) {
+  const TBlockItems items(node);
+  TDefinitionBlock block;
+  block.Name = items.Name.value();
+  block.Access = items.Access.value();
+  block.Description = items.Description.child_value();
+  block.ClassName = items.ClassName.child_value();
+  block.Address = items.Address.child_value();
+  block.Size = items.Size.child_value();
+  block.TableNum = items.TableNum.child_value();
+  block.FactoryValue = items.FactoryValue.child_value();
+  block.HasFactoryValue = static_cast<bool>(items.FactoryValue);
+  if (items.FactoryValue) block.FactoryType = TypeOf(items.FactoryValue);
+  return block;
 }
 
 void ThrowUnreadable(const pugi::xml_parse_result& result, const std::string& source) {
@@ -207,38 +234,80 @@ std::uint32_t TMapDefinitionLoader::AccessMask(std::string_view letters) {
 }
 
 void TMapDefinitionLoader::LoadFile(TSarvoMemoryMap& map, const std::string& path) {
+  std::string xml;
+  map.DefinitionPath_ = path;
+  if (ReadWholeFile(path, xml)) {
+    LoadText(map, xml, path);
+    return;
+  }
+  // pugixml names the cause of the failure, or reads what it can open after all.
   pugi::xml_document document;
   const auto result = document.load_file(path.c_str(), kParseOptions, pugi::encoding_auto);
   if (!result) ThrowUnreadable(result, path);
-  map.DefinitionPath_ = path;
-  Build(map, document, path);
+  Build(map, DefinitionOf(document, path), path);
 }
 
 void TMapDefinitionLoader::LoadText(TSarvoMemoryMap& map, std::string_view xml, const std::string& sourceName) {
+  if (const auto definition = TMapDefinitionReader::Read(xml)) {
+    Build(map, *definition, sourceName);
+    return;
+  }
   pugi::xml_document document;
+  Build(map, ReadWithPugixml(document, xml, sourceName), sourceName);
+}
+
+TMapDefinitionText TMapDefinitionLoader::ReadWithPugixml(pugi::xml_document& document, std::string_view xml,
+                                                         const std::string& sourceName) {
   const auto result = document.load_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_auto);
   if (!result) ThrowUnreadable(result, sourceName);
-  Build(map, document, sourceName);
+  return DefinitionOf(document, sourceName);
 }
 
-void TMapDefinitionLoader::Build(TSarvoMemoryMap& map, const pugi::xml_document& document,
-                                 const std::string& source) {
+TMapDefinitionText TMapDefinitionLoader::DefinitionOf(const pugi::xml_document& document,
+                                                      const std::string& sourceName) {
   const pugi::xml_node root = document.document_element();
-  if (!root) throw TMapDefinitionError("Memory map definition " + source + " has no root element");
-  ReadRoot(map, root, source);
+  if (!root) throw TMapDefinitionError("Memory map definition " + sourceName + " has no root element");
+  TMapDefinitionText definition;
+  definition.DevPrefix = AttributeOf(root, "devprefix");
+  definition.FwVer = AttributeOf(root, "fwver");
+  definition.Size = AttributeOf(root, "size");
+  definition.DevType = AttributeOf(root, "devtype");
   // The parser drops comments by default; declarations and processing
   // instructions are not elements either and are skipped the same way.
-  map.Blocks_.reserve(static_cast<std::size_t>(std::distance(root.begin(), root.end())));
-  std::vector<std::uint8_t> factory;  // reused: one buffer for every block's factory value
+  definition.Blocks.reserve(static_cast<std::size_t>(std::distance(root.begin(), root.end())));
   for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling())
-    if (node.type() == pugi::node_element) AddBlock(map, node, source, factory);
+    if (node.type() == pugi::node_element) definition.Blocks.push_back(BlockOf(node));
+  return definition;
 }
 
-void TMapDefinitionLoader::ReadRoot(TSarvoMemoryMap& map, const pugi::xml_node& root, const std::string& source) {
-  map.DevPrefix_ = RequiredAttribute(root, "devprefix", source);
-  map.FwVer_ = RequiredAttribute(root, "fwver", source);
-  const std::int64_t size = RequiredInteger(root, "size", source);
-  const std::int64_t devType = RequiredInteger(root, "devtype", source);
+bool TMapDefinitionLoader::ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bool read = std::fseek(file, 0, SEEK_END) == 0;
+  const long length = read ? std::ftell(file) : -1;
+  read = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (read) {
+    text.resize(static_cast<std::size_t>(length));
+    read = std::fread(text.data(), 1, text.size(), file) == text.size();
+  }
+  std::fclose(file);
+  return read;
+}
+
+void TMapDefinitionLoader::Build(TSarvoMemoryMap& map, const TMapDefinitionText& definition,
+                                 const std::string& source) {
+  ReadRoot(map, definition, source);
+  map.Blocks_.reserve(definition.Blocks.size());
+  std::vector<std::uint8_t> factory;  // reused: one buffer for every block's factory value
+  for (const TDefinitionBlock& block : definition.Blocks) AddBlock(map, block, source, factory);
+}
+
+void TMapDefinitionLoader::ReadRoot(TSarvoMemoryMap& map, const TMapDefinitionText& definition,
+                                    const std::string& source) {
+  map.DevPrefix_ = RequiredAttribute(definition.DevPrefix, "devprefix", source);
+  map.FwVer_ = RequiredAttribute(definition.FwVer, "fwver", source);
+  const std::int64_t size = RequiredInteger(definition.Size, "size", source);
+  const std::int64_t devType = RequiredInteger(definition.DevType, "devtype", source);
   if (size < 0 || size > TSarvoMemoryMapImage::kMaxLength)
     throw TMapDefinitionError("Memory map definition " + source + ": memory size " + std::to_string(size) +
                               " is outside 0.." + std::to_string(TSarvoMemoryMapImage::kMaxLength));
@@ -250,12 +319,11 @@ void TMapDefinitionLoader::ReadRoot(TSarvoMemoryMap& map, const pugi::xml_node& 
   map.Image_.Header.HeaderSize = static_cast<std::uint32_t>(size);
 }
 
-void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& node, const std::string& source,
-                                    std::vector<std::uint8_t>& factory) {
-  const TBlockItems items(node);
-  std::string name = items.Name.value();
-  const std::int32_t address = IntegerOrDefault(items.Address);
-  const std::int32_t size = IntegerOrDefault(items.Size);
+void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const TDefinitionBlock& definition,
+                                    const std::string& source, std::vector<std::uint8_t>& factory) {
+  std::string name(definition.Name);
+  const std::int32_t address = IntegerOrDefault(definition.Address);
+  const std::int32_t size = IntegerOrDefault(definition.Size);
 
   if (address < 0 || size < 0)
     throw TMapDefinitionError(BlockContext(source, name) + "negative Address or Size");
@@ -264,9 +332,9 @@ void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& 
                               std::to_string(size) + " exceeds the memory size " + std::to_string(map.MemSize_));
 
   factory.assign(static_cast<std::size_t>(size), 0);
-  ReadFactoryValue(items.FactoryValue, factory, source, name);
+  ReadFactoryValue(definition, factory, source, name);
 
-  std::string className = items.ClassName.child_value();
+  std::string className(definition.ClassName);
   std::unique_ptr<TConfigBlockBase> block = TBlockClassRegistry::Create(className);
   if (!block) throw TMapDefinitionError("Check source: class " + className + " not found!");
   if (static_cast<std::size_t>(size) > block->RecordSize())
@@ -279,9 +347,9 @@ void TMapDefinitionLoader::AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& 
     std::copy_n(factory.begin(), std::min(factory.size(), header.size()), header.begin());
   }
   block->Init(std::move(name), std::move(className), address, size, factory);
-  block->SetTableNum(IntegerOrDefault(items.TableNum));
-  block->SetDescription(items.Description.child_value());
-  block->SetAccess(AccessMask(items.Access.value()));
+  block->SetTableNum(IntegerOrDefault(definition.TableNum));
+  block->SetDescription(std::string(definition.Description));
+  block->SetAccess(AccessMask(definition.Access));
   map.Blocks_.push_back(std::move(block));
 }
 

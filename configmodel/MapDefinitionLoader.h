@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "configmodel/MapDefinitionText.h"
+
 namespace pugi {
 class xml_document;
 class xml_node;
@@ -25,10 +27,18 @@ class TMapDefinitionLoader {
   // Access letters "r", "w", "b", "f" anywhere in the text, in any case.
   static std::uint32_t AccessMask(std::string_view letters);
 
+ // The definition as pugixml reads it, texts pointing into `document`; throws
+  // TMapDefinitionError when pugixml refuses the text. Definitions the own reader
+  // does not take are read this way.
+  static TMapDefinitionText ReadWithPugixml(pugi::xml_document& document, std::string_view xml,
+                                            const std::string& sourceName);
+
  private:
-  static void Build(TSarvoMemoryMap& map, const pugi::xml_document& document, const std::string& source);
-  static void ReadRoot(TSarvoMemoryMap& map, const pugi::xml_node& root, const std::string& source);
-  static void AddBlock(TSarvoMemoryMap& map, const pugi::xml_node& node, const std::string& source,
+  static TMapDefinitionText DefinitionOf(const pugi::xml_document& document, const std::string& sourceName);
+  static bool ReadWholeFile(const std::string& path, std::string& text);
+  static void Build(TSarvoMemoryMap& map, const TMapDefinitionText& definition, const std::string& source);
+  static void ReadRoot(TSarvoMemoryMap& map, const TMapDefinitionText& definition, const std::string& source);
+  static void AddBlock(TSarvoMemoryMap& map, const TDefinitionBlock& definition, const std::string& source,
                        std::vector<std::uint8_t>& factory);
 };
 
