@@ -1,16 +1,31 @@
 #include "configmodel/MapDefinitionReader.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace SarvoMap {
 namespace {
 
-// Carriage returns never get here: pugixml would rewrite them.
-constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-constexpr bool IsNameStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
-}
-constexpr bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+enum : std::uint8_t { kSpace = 1, kNameStart = 2, kNameChar = 4 };
+
+// What each character may be, looked up once per character: the reader's own time
+// is mostly spent in these tests. Carriage returns never get here: pugixml would
+// rewrite them.
+constexpr std::array<std::uint8_t, 256> kCharKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (const unsigned char c : {' ', '\t', '\n'}) kinds[c] = kSpace;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[c] = kinds[c - 'a' + 'A'] = kNameStart | kNameChar;
+  kinds['_'] = kinds[':'] = kNameStart | kNameChar;
+  for (int c = '0'; c <= '9'; ++c) kinds[c] = kNameChar;
+  kinds['-'] = kinds['.'] = kNameChar;
+  return kinds;
+}();
+
+constexpr bool Is(char c, std::uint8_t kind) { return (kCharKinds[static_cast<unsigned char>(c)] & kind) != 0; }
+constexpr bool IsSpace(char c) { return Is(c, kSpace); }
+constexpr bool IsNameStart(char c) { return Is(c, kNameStart); }
+constexpr bool IsNameChar(char c) { return Is(c, kNameChar); }
 
 struct TAttribute {
   std::string_view Name;
@@ -18,7 +33,7 @@ struct TAttribute {
 };
 
 // More attributes than any element of ours has; an element with more is left to pugixml.
-constexpr int kMaxAttributes = 8;
+constexpr int kMaxAttributes = 6;
 
 struct TStartTag {
   std::string_view Name;
