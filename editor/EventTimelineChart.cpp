@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kChartHeight = 170;
+constexpr int kChartHeight = 190;
 // Beyond this many bars the labels turn so that they stay readable.
 constexpr int kUprightLabels = 8;
 
@@ -35,7 +35,11 @@ TEventTimelineChart::TEventTimelineChart(QWidget* parent) : QChartView(parent)
     setFixedHeight(kChartHeight);
     chart()->setAnimationOptions(QChart::NoAnimation);
     chart()->setMargins(QMargins(2, 2, 2, 2));
-    chart()->legend()->setAlignment(Qt::AlignRight);
+    // The legend above the bars leaves them the page's whole width.
+    chart()->legend()->setAlignment(Qt::AlignTop);
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    chart()->legend()->setFont(small);
     Refresh({});
 }
 
@@ -67,13 +71,15 @@ void TEventTimelineChart::Refresh(const std::vector<EventLog::TEventRow>& rows)
 
     auto* timeAxis = new QBarCategoryAxis;
     timeAxis->append(labels);
-    timeAxis->setLabelsAngle(labels.size() > kUprightLabels ? -60 : 0);
+    timeAxis->setLabelsAngle(labels.size() > kUprightLabels ? -90 : 0);
+    timeAxis->setLabelsFont(chart()->legend()->font());
     target->addAxis(timeAxis, Qt::AlignBottom);
     m_series->attachAxis(timeAxis);
     auto* countAxis = new QValueAxis;
     countAxis->setLabelFormat(QStringLiteral("%d"));
     countAxis->setRange(0, std::max(1, highest));
     countAxis->setTickCount(std::min(5, std::max(2, highest + 1)));
+    countAxis->setLabelsFont(chart()->legend()->font());
     target->addAxis(countAxis, Qt::AlignLeft);
     m_series->attachAxis(countAxis);
 }
