@@ -367,9 +367,9 @@ def eventlog_run(desktop, bin_dir, messages, work):
         p.click(*FILE_MENU)
         time.sleep(0.5)
         p.key(*(["Down"] * down_presses), "Return")
-        new = wait_for(f"a new {suffix} file in {reports}", lambda: report_files(suffix) - before, 15)
+        new = wait_for(f"a new {suffix} file in {reports}", lambda: report_files(suffix) - before)
         path = os.path.join(reports, sorted(new)[-1])
-        wait_for(f"{path} to be written", lambda: os.path.getsize(path) > 0, 5)
+        wait_for(f"{path} to be written", lambda: os.path.getsize(path) > 0)
         p.expect_no_box(0.5)
         return path
 
@@ -382,7 +382,7 @@ def eventlog_run(desktop, bin_dir, messages, work):
     def read_log():
         p.mark()
         p.click(*EVENTLOG_CATEGORY)
-        p.expect_title(f"Журнал событий - {m(3)}", 10)
+        p.expect_title(f"Журнал событий - {m(3)}")
         time.sleep(0.5)
         p.mark()
         p.click(*EVENTLOG_READ_LINK)  # in Online the link reads at once
@@ -396,11 +396,11 @@ def eventlog_run(desktop, bin_dir, messages, work):
         p.mark()
         p.click(*FILTER_TOOL_BUTTON)
         wait_for('the dialog "Настройка фильтров" to take the keyboard',
-                 lambda: p.active_window() in p.windows_titled("Настройка фильтров"), 15)
+                 lambda: p.active_window() in p.windows_titled("Настройка фильтров"))
         time.sleep(0.3)
         # The second filter (by partition) with the first partition offered; Return applies.
         desktop.run("xdotool", "key", "--delay", "120", "Home", "Down", "space", "Return")
-        wait_for("the filter dialog to close", lambda: not p.windows_titled("Настройка фильтров"), 10)
+        wait_for("the filter dialog to close", lambda: not p.windows_titled("Настройка фильтров"))
         p.expect_no_box(1.0)
 
     def export_filtered():
