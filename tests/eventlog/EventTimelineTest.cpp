@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "eventlog/EventKind.h"
 #include "eventlog/EventTimeline.h"
 
@@ -36,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TKindCase{0x0000, TEventKind::Service},  // unknown codes
                       TKindCase{0x0414, TEventKind::Service},
                       TKindCase{0x2401, TEventKind::Service},
-                      TKindCase{0xFFFF, TEventKind::Service}));
+                      TKindCase{0xFFFF, TEventKind::Service}),
+    [](const ::testing::TestParamInfo<TKindCase>& info) {
+      char name[8];
+      std::snprintf(name, sizeof name, "x%04X", static_cast<unsigned>(info.param.Code));
+      return std::string(name);
+    });
 
 TEventRow Row(std::uint16_t code, const std::string& date, const std::string& time) {
   TEventRow row;
