@@ -566,6 +566,7 @@ void TestEventLog::timelineFollowsTheListAndFiltersByInterval()
             chosen = index;
     const QString label = timeline->IntervalLabels().at(chosen);
     const int expected = intervals[chosen].Total();
+    QVERIFY(expected < static_cast<int>(all.size())); // the simulated log spans several days
     const bool hourly = timeline->Timeline().Step() == EventLog::TEventTimeline::TStep::Hour;
     Page()->ShowInterval(chosen);
 
