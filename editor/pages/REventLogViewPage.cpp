@@ -1,6 +1,7 @@
 #include "editor/pages/REventLogViewPage.h"
 
 #include "editor/EventListModel.h"
+#include "editor/EventTimelineChart.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -43,6 +44,11 @@ TREventLogViewPage::TREventLogViewPage() : TSettingsPage(QStringLiteral("REventL
         m_view->setColumnWidth(column, kTextWidth);
     connect(header, &QHeaderView::sectionClicked, this, &TREventLogViewPage::SortByColumn);
     m_view->installEventFilter(this);
+    m_timeline = new TEventTimelineChart;
+    // Every fill of the list, clearing included, resets the model.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_timeline->Refresh(m_model->Rows()); });
+    connect(m_timeline, &TEventTimelineChart::IntervalClicked, this, &TREventLogViewPage::ShowInterval);
+    Body()->addWidget(m_timeline);
     Body()->addWidget(m_view, 1);
 }
 
@@ -72,6 +78,15 @@ void TREventLogViewPage::FitTextColumns()
     // The code column never grows past a narrow strip.
     if (m_view->columnWidth(TEventListModel::CodeColumn) > 100)
         m_view->setColumnWidth(TEventListModel::CodeColumn, 100);
+}
+
+void TREventLogViewPage::ShowInterval(int index)
+{
+    if (index < 0)
+        return;
+    std::vector<EventLog::TEventRow> inside = m_timeline->Timeline().RowsIn(static_cast<std::size_t>(index), Rows());
+    if (!inside.empty())
+        SetRows(std::move(inside));
 }
 
 bool TREventLogViewPage::eventFilter(QObject* watched, QEvent* event)

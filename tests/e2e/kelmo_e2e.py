@@ -5,6 +5,8 @@ Run 1 starts against the simulated 48-partition panel (Online), reads, edits a s
 a page, writes, disconnects, connects again, saves, opens the saved file and closes,
 answering the closing questions. Run 2 starts with Demo as the default mode and no device.
 Run 3 connects to a simulator process whose panel stops answering after identification.
+Run 4 starts against the simulated 16-partition panel, reads its event log, narrows the list
+with the filter dialog and exports the list to HTML and Excel.
 Each step is checked against what the program shows: the window title, message boxes
 (their window and text) and the status bar, and at the end the exit status and stderr.
 
@@ -33,6 +35,13 @@ TIMESOUND_FIELD = (499, 342)
 # and this point lies on the header either way.
 SETTINGS_CATEGORY = (80, 127)
 CONNECTION_TOOL_BUTTON = (252, 39)  # "Установить связь" / "Разорвать связь" share the place
+# The header of "Журнал событий" while the settings area is open, then its first link
+# ("Чтение журнала событий") once the category is open and the toolbar holds only the help.
+EVENTLOG_CATEGORY = (80, 70)
+EVENTLOG_READ_LINK = (85, 85)
+# In the event-log area: the menu bar's "Файл" and the toolbar's "Фильтр".
+FILE_MENU = (25, 7)
+FILTER_TOOL_BUTTON = (436, 37)
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 CRASH_STATUSES = {134: "abort (SIGABRT)", 139: "segmentation fault (SIGSEGV)", -6: "SIGABRT", -11: "SIGSEGV"}
@@ -333,6 +342,95 @@ def failed_read_run(desktop, bin_dir, messages, work):
     return s
 
 
+def table_rows(html_path):
+    with open(html_path, encoding="utf-8", errors="replace") as f:
+        return len(re.findall(r"<tr\b", f.read(), re.IGNORECASE))
+
+
+def eventlog_run(desktop, bin_dir, messages, work):
+    s = Scenario("eventlog", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-eventlog")
+    reports = os.path.join(home, ".local", "share", "Orvek", "KelmoR", "report")
+    exported = {}
+    p = None
+
+    def report_files(suffix):
+        if not os.path.isdir(reports):
+            return set()
+        return {name for name in os.listdir(reports) if name.endswith(suffix)}
+
+    def export(down_presses, suffix):
+        """Picks an export in the "Файл" menu (Open and Save come first) and returns the new file."""
+        before = report_files(suffix)
+        p.mark()
+        p.click(*FILE_MENU)
+        time.sleep(0.5)
+        p.key(*(["Down"] * down_presses), "Return")
+        new = wait_for(f"a new {suffix} file in {reports}", lambda: report_files(suffix) - before)
+        path = os.path.join(reports, sorted(new)[-1])
+        wait_for(f"{path} to be written", lambda: os.path.getsize(path) > 0)
+        p.expect_no_box(0.5)
+        return path
+
+    def start():
+        nonlocal p
+        p = s.start(["--port", "sim:QVM-M-e-9"], home)
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_status(m(24), 30)
+
+    def read_log():
+        p.mark()
+        p.click(*EVENTLOG_CATEGORY)
+        p.expect_title(f"Журнал событий - {m(3)}")
+        time.sleep(0.5)
+        p.mark()
+        p.click(*EVENTLOG_READ_LINK)  # in Online the link reads at once
+        p.expect_status(m(262), 60)
+        p.expect_no_box(0.5)
+
+    def export_all():
+        exported["all"] = export(3, ".htm")
+
+    def apply_filter():
+        p.mark()
+        p.click(*FILTER_TOOL_BUTTON)
+        wait_for('the dialog "Настройка фильтров" to take the keyboard',
+                 lambda: p.active_window() in p.windows_titled("Настройка фильтров"))
+        time.sleep(0.3)
+        # The second filter (by partition) with the first partition offered; Return applies.
+        desktop.run("xdotool", "key", "--delay", "120", "Home", "Down", "space", "Return")
+        wait_for("the filter dialog to close", lambda: not p.windows_titled("Настройка фильтров"))
+        p.expect_no_box(1.0)
+
+    def export_filtered():
+        time.sleep(1.1)  # report names carry the second they were written
+        html = export(3, ".htm")
+        excel = export(4, ".xlsx")
+        with open(excel, "rb") as f:
+            if f.read(2) != b"PK":
+                raise StepFailed(f"{excel} is not an Excel workbook")
+        every, narrowed = table_rows(exported["all"]), table_rows(html)
+        if not 1 < narrowed < every:
+            raise StepFailed(f"the filtered report has {narrowed} table rows, the full one {every}")
+
+    def close():
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "other")
+
+    s.step("start against the simulated panel: connects and reads", start)
+    s.step('"Журнал событий" → "Чтение журнала событий": the log is read', read_log)
+    s.step('"Экспорт в HTML...": the report lands in the user\'s report folder', export_all)
+    s.step('"Фильтр": the partition filter from the keyboard', apply_filter)
+    s.step("HTML and Excel exports of the narrowed list", export_filtered)
+    s.step("close the window", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -348,7 +446,7 @@ def main():
     scenarios = []
     try:
         with Desktop(work) as desktop:
-            for run in (online_run, demo_run, failed_read_run):
+            for run in (online_run, demo_run, failed_read_run, eventlog_run):
                 scenario = run(desktop, bin_dir, messages, work)
                 if scenario.program:
                     scenario.program.kill()

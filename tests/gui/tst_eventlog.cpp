@@ -8,6 +8,7 @@
 #include "connection/EventLogActions.h"
 #include "connection/PortSelection.h"
 #include "editor/EventListModel.h"
+#include "editor/EventTimelineChart.h"
 #include "editor/PageRegistry.h"
 #include "editor/pages/REventLogViewPage.h"
 #include "eventlog/DecodeInput.h"
@@ -102,6 +103,7 @@ private slots:
     void noPanelFallsBackToDemo();
     void implausibleDatesWarnOncePerFill();
     void filtersNarrowTheList();
+    void timelineFollowsTheListAndFiltersByInterval();
 
 private:
     void MakeWindow(TConnectionControl::TPortFactory factory = {});
@@ -542,6 +544,58 @@ void TestEventLog::filtersNarrowTheList()
     };
     m_form->FilterAction->trigger();
     QCOMPARE(Page()->Rows(), shown);
+}
+
+void TestEventLog::timelineFollowsTheListAndFiltersByInterval()
+{
+    TEventTimelineChart* timeline = Page()->Timeline();
+    QVERIFY(timeline);
+    QCOMPARE(timeline->Total(), 0);
+    QVERIFY(Read(1));
+    m_boxes->Clear();
+    const std::vector<EventLog::TEventRow> all = Page()->Rows();
+    QCOMPARE(timeline->Total(), Page()->Model()->rowCount());
+    QVERIFY(timeline->IntervalCount() > 0);
+
+    // The interval holding the fewest events, so that the click visibly narrows the list
+    // whenever the reading spans more than one interval.
+    int chosen = 0;
+    const auto& intervals = timeline->Timeline().Intervals();
+    for (int index = 1; index < timeline->IntervalCount(); ++index)
+        if (intervals[index].Total() < intervals[chosen].Total())
+            chosen = index;
+    const QString label = timeline->IntervalLabels().at(chosen);
+    const int expected = intervals[chosen].Total();
+    QVERIFY(expected < static_cast<int>(all.size())); // the simulated log spans several days
+    const bool hourly = timeline->Timeline().Step() == EventLog::TEventTimeline::TStep::Hour;
+    Page()->ShowInterval(chosen);
+
+    QCOMPARE(Page()->Model()->rowCount(), expected);
+    QCOMPARE(timeline->Total(), expected);
+    for (const EventLog::TEventRow& row : Page()->Rows()) {
+        QString when = QString::fromStdString(row.Date);
+        if (hourly)
+            when += QLatin1Char(' ') + QString::fromStdString(row.Time).left(2) + QStringLiteral(":00");
+        // Rows without a valid date count under the zero date's bar.
+        if (EventLog::TEventDateTime::ToStored(row.Date, row.Time, EventLog::TEventDateTime::CurrentYear()).Date
+            != EventLog::TEventDateTime::kZeroDate)
+            QCOMPARE(when, label);
+    }
+
+    // A click outside the bars changes nothing; "show all" brings every event back.
+    const std::vector<EventLog::TEventRow> narrowed = Page()->Rows();
+    Page()->ShowInterval(-1);
+    Page()->ShowInterval(timeline->IntervalCount());
+    QCOMPARE(Page()->Rows(), narrowed);
+    m_form->ShowAllAction->trigger();
+    QCOMPARE(Page()->Model()->rowCount(), static_cast<int>(all.size()));
+    QCOMPARE(timeline->Total(), static_cast<int>(all.size()));
+    QCOMPARE(m_boxes->Shown(), QStringList());
+
+    // Leaving the page empties the list and the chart with it.
+    Page()->SetRows({});
+    QCOMPARE(timeline->Total(), 0);
+    QCOMPARE(timeline->IntervalCount(), 0);
 }
 
 int main(int argc, char* argv[])
