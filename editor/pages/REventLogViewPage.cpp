@@ -31,6 +31,8 @@ TREventLogViewPage::TREventLogViewPage() : TSettingsPage(QStringLiteral("REventL
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
     m_view->verticalHeader()->hide();
+    // A thousand events read better one text line apiece; whole texts are in the tooltips.
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     QHeaderView* header = m_view->horizontalHeader();
     header->setMinimumSectionSize(1);
     header->setSectionsClickable(true);
