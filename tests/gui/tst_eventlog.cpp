@@ -91,6 +91,8 @@ private slots:
     void cleanup();
     void readsTheSimulatedPanel_data();
     void readsTheSimulatedPanel();
+    void readsEveryFamily_data();
+    void readsEveryFamily();
     void listColumnsAndSorting();
     void savedReadingOpensAgain();
     void commandLineReadingOpensTheArea();
@@ -190,6 +192,41 @@ QStringList TestEventLog::BoxesBesidesDateWarning() const
     QStringList shown = m_boxes->Shown();
     shown.removeAll(Msg(361));
     return shown;
+}
+
+void TestEventLog::readsEveryFamily_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("family");
+    QTest::newRow("QVM-D-e-13 direct") << QStringLiteral("QVM-D-e-13") << 1 << 3;
+    QTest::newRow("QVM-D-e-13 configuration mode") << QStringLiteral("QVM-D-e-13") << 2 << 3;
+    QTest::newRow("QV-D-e direct") << QStringLiteral("QV-D-e") << 1 << 5;
+    QTest::newRow("QVM-D-d direct, old protocol") << QStringLiteral("QVM-D-d") << 1 << 1;
+}
+
+// The other families and the old protocol reach the list decoded, as the first does.
+void TestEventLog::readsEveryFamily()
+{
+    QFETCH(QString, type);
+    QFETCH(int, tag);
+    QFETCH(int, family);
+    m_form.reset();
+    std::string error;
+    MakeWindow(PortFactoryFor("sim:" + type.toStdString(), DataFolder().toStdString(), error));
+    QVERIFY(Read(tag));
+    QCOMPARE(BoxesBesidesDateWarning(), QStringList());
+    const EventLog::TEventLogReader* reader = m_actions->Reader();
+    QVERIFY(reader);
+    if (tag == 1)
+        QCOMPARE(reader->Family(), family);
+    const TEventListModel* model = Page()->Model();
+    QCOMPARE(model->rowCount(), static_cast<int>(reader->Reading().EventCount()));
+    int withText = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        withText += model->Text(row, TEventListModel::EventColumn).isEmpty() ? 0 : 1;
+    QVERIFY2(withText * 10 >= model->rowCount() * 9, qPrintable(QStringLiteral("%1 of %2 decoded").arg(withText)
+                                                                    .arg(model->rowCount())));
 }
 
 void TestEventLog::readsTheSimulatedPanel_data()
