@@ -47,9 +47,12 @@ void TEventTimelineChart::Refresh(const std::vector<EventLog::TEventRow>& rows)
 {
     m_timeline = EventLog::TEventTimeline(rows, EventLog::TEventDateTime::CurrentYear());
     QChart* target = chart();
-    target->removeAllSeries();
-    for (QAbstractAxis* axis : target->axes())
+    target->removeAllSeries(); // deletes the series
+    // Removing an axis hands it back to us rather than deleting it.
+    for (QAbstractAxis* axis : target->axes()) {
         target->removeAxis(axis);
+        delete axis;
+    }
 
     m_series = new QStackedBarSeries;
     QStringList labels;
