@@ -142,6 +142,102 @@
     </message>
 </context>
 <context>
+    <name>TEventListModel</name>
+    <message>
+        <source>Дата/Время</source>
+        <translation>Date/Time</translation>
+    </message>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Область действия</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>Детализация события</source>
+        <translation>Event details</translation>
+    </message>
+    <message>
+        <source>Источник события</source>
+        <translation>Event source</translation>
+    </message>
+</context>
+<context>
+    <name>TEventLogActions</name>
+    <message>
+        <source>Файлы журнала событий (*.rrpt)</source>
+        <translation>Event log files (*.rrpt)</translation>
+    </message>
+    <message>
+        <source>События не сохранены в базе событий:</source>
+        <translation>The events were not stored in the event database:</translation>
+    </message>
+    <message>
+        <source>Журнал событий не прочитан и не открыт: сохранять нечего.</source>
+        <translation>No event log has been read or opened: there is nothing to save.</translation>
+    </message>
+    <message>
+        <source>Окно сохранения файла</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить журнал событий в файл %1:</source>
+        <translation>Could not save the event log to the file %1:</translation>
+    </message>
+    <message>
+        <source>Окно открытия файла</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Не удалось записать отчёт %1:</source>
+        <translation>Could not write the report %1:</translation>
+    </message>
+</context>
+<context>
+    <name>TFirmwareActions</name>
+    <message>
+        <source>Окно открытия файла</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Файлы ПО (*.tsk)</source>
+        <translation>Firmware files (*.tsk)</translation>
+    </message>
+    <message>
+        <source>Банк слов ГМ (370*.bin)</source>
+        <translation>Voice module word bank (370*.bin)</translation>
+    </message>
+    <message>
+        <source>Файл: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>Прибор: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+</context>
+<context>
+    <name>THelpWindow</name>
+    <message>
+        <source>Справка - Kelmo-R</source>
+        <translation>Help - Kelmo-R</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Вперёд</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Содержание</source>
+        <translation>Contents</translation>
+    </message>
+</context>
+<context>
     <name>TPageContext</name>
     <message>
         <source>Очистка журнала событий недоступна</source>
@@ -212,6 +308,13 @@
     <message>
         <source>Путь</source>
         <translation>Path</translation>
+    </message>
+</context>
+<context>
+    <name>TREventLogViewPage</name>
+    <message>
+        <source>Журнал событий</source>
+        <translation>Event log</translation>
     </message>
 </context>
 <context>
@@ -495,6 +598,14 @@
         <source>Журнал событий прибора не очищен: %1</source>
         <translation>The event log of the device was not cleared: %1</translation>
     </message>
+    <message>
+        <source>Очистить журнал событий прибора? Записи журнала будут удалены без возможности восстановления.</source>
+        <translation>Clear the device&#x27;s event log? Its records will be deleted for good.</translation>
+    </message>
+    <message>
+        <source>Журнал событий прибора очищен.</source>
+        <translation>The device&#x27;s event log was cleared.</translation>
+    </message>
 </context>
 <context>
     <name>TRVoiceModulePage</name>
@@ -596,6 +707,13 @@
     <message>
         <source>Страница будет доступна в следующей версии</source>
         <translation>The page will be available in the next version</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsTransfer</name>
+    <message>
+        <source>Настройки не записаны: конфигурация в памяти программы не считана из этого прибора или не подходит ему. Считайте настройки из прибора или откройте файл его версии.</source>
+        <translation>The settings were not written: the configuration in the program was not read from this device or does not fit it. Read the settings from the device or open a file of its version.</translation>
     </message>
 </context>
 <context>
@@ -811,66 +929,13 @@
         <source>прибор не принял запись</source>
         <translation>the device did not accept the write</translation>
     </message>
-</context>
-<context>
-    <name>TEventListModel</name>
     <message>
-        <source>Дата/Время</source>
-        <translation>Date/Time</translation>
+        <source>Считать настройки из прибора</source>
+        <translation>Read the settings from the device</translation>
     </message>
     <message>
-        <source>Событие</source>
-        <translation>Event</translation>
-    </message>
-    <message>
-        <source>Область действия</source>
-        <translation>Scope</translation>
-    </message>
-    <message>
-        <source>Детализация события</source>
-        <translation>Event details</translation>
-    </message>
-    <message>
-        <source>Источник события</source>
-        <translation>Event source</translation>
-    </message>
-</context>
-<context>
-    <name>TEventLogActions</name>
-    <message>
-        <source>Файлы журнала событий (*.rrpt)</source>
-        <translation>Event log files (*.rrpt)</translation>
-    </message>
-    <message>
-        <source>События не сохранены в базе событий:</source>
-        <translation>The events were not stored in the event database:</translation>
-    </message>
-    <message>
-        <source>Журнал событий не прочитан и не открыт: сохранять нечего.</source>
-        <translation>No event log has been read or opened: there is nothing to save.</translation>
-    </message>
-    <message>
-        <source>Окно сохранения файла</source>
-        <translation>Save file</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить журнал событий в файл %1:</source>
-        <translation>Could not save the event log to the file %1:</translation>
-    </message>
-    <message>
-        <source>Окно открытия файла</source>
-        <translation>Open file</translation>
-    </message>
-    <message>
-        <source>Не удалось записать отчёт %1:</source>
-        <translation>Could not write the report %1:</translation>
-    </message>
-</context>
-<context>
-    <name>TREventLogViewPage</name>
-    <message>
-        <source>Журнал событий</source>
-        <translation>Event log</translation>
+        <source>Записать настройки в прибор</source>
+        <translation>Write the settings to the device</translation>
     </message>
 </context>
 <context>
@@ -950,29 +1015,6 @@
     <message>
         <source>Выберите: </source>
         <translation>Choose: </translation>
-    </message>
-</context>
-<context>
-    <name>TFirmwareActions</name>
-    <message>
-        <source>Окно открытия файла</source>
-        <translation>Open file</translation>
-    </message>
-    <message>
-        <source>Файлы ПО (*.tsk)</source>
-        <translation>Firmware files (*.tsk)</translation>
-    </message>
-    <message>
-        <source>Банк слов ГМ (370*.bin)</source>
-        <translation>Voice module word bank (370*.bin)</translation>
-    </message>
-    <message>
-        <source>Файл: %1</source>
-        <translation>File: %1</translation>
-    </message>
-    <message>
-        <source>Прибор: %1</source>
-        <translation>Device: %1</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,19 @@ import re
 import sys
 
 EN = {
+    'Справка - Kelmo-R': 'Help - Kelmo-R',
+    'Назад': 'Back',
+    'Вперёд': 'Forward',
+    'Содержание': 'Contents',
+    'Очистить журнал событий прибора? Записи журнала будут удалены без возможности восстановления.':
+        "Clear the device's event log? Its records will be deleted for good.",
+    'Журнал событий прибора очищен.': "The device's event log was cleared.",
+    'Настройки не записаны: конфигурация в памяти программы не считана из этого прибора или не подходит ему. '
+    'Считайте настройки из прибора или откройте файл его версии.':
+        'The settings were not written: the configuration in the program was not read from this device or does not '
+        "fit it. Read the settings from the device or open a file of its version.",
+    'Считать настройки из прибора': 'Read the settings from the device',
+    'Записать настройки в прибор': 'Write the settings to the device',
     'Тип прибора': 'Device type',
     'Тип встроенного модуля': 'Built-in module type',
     'Версия ПО': 'Firmware version',
