@@ -3,6 +3,29 @@
 #include "messages/Mui.h"
 #include "shell/UiTrace.h"
 
+#include <QAbstractButton>
+#include <QShortcut>
+
+namespace {
+
+// In a translated interface the buttons' mnemonics follow their captions ("&Да"), which
+// a keyboard left on the Latin layout cannot reach: Y and N answer as well.
+void AddLatinAnswerKeys(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> keys[] = {{QMessageBox::Yes, "Y"},
+                                                                        {QMessageBox::No, "N"}};
+    for (const auto& [standard, letter] : keys) {
+        QAbstractButton* button = box.button(standard);
+        if (!button)
+            continue;
+        for (const QString& sequence : {QString::fromLatin1(letter), QStringLiteral("Alt+") + QLatin1String(letter)})
+            QObject::connect(new QShortcut(QKeySequence(sequence), &box), &QShortcut::activated, button,
+                             &QAbstractButton::click);
+    }
+}
+
+} // namespace
+
 QString TMessageBoxes::Text(std::initializer_list<int> numbers)
 {
     QStringList parts;
@@ -43,6 +66,7 @@ QMessageBox::StandardButton TMessageBoxes::Show(QWidget* parent, QMessageBox::Ic
     UiTrace::Note(QStringLiteral("box"), text);
     QMessageBox box(icon, Caption(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    AddLatinAnswerKeys(box);
     if (!details.isEmpty())
         box.setDetailedText(details);
     return static_cast<QMessageBox::StandardButton>(box.exec());

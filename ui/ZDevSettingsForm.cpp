@@ -509,16 +509,42 @@ bool TZDevSettingsForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TZDevSettingsForm::CloseWhenIdle()
+{
+    if (m_closePending)
+        return;
+    m_closePending = true;
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (ExchangeRunningSource && ExchangeRunningSource())
+            return;
+        poll->deleteLater();
+        m_closePending = false;
+        close();
+    });
+    poll->start(100);
+}
+
 void TZDevSettingsForm::closeEvent(QCloseEvent* event)
 {
     HideBalloonTip();
     // Events run between the packets of a transfer; closing then would free the
     // configuration the transfer is filling.
+    // The request is not lost, though: it is taken up once the exchange has ended.
     if (ExchangeRunningSource && ExchangeRunningSource()) {
+        event->ignore();
+        CloseWhenIdle();
+        return;
+    }
+    // A second request while the closing question is open must not ask it again.
+    if (m_confirmingClose) {
         event->ignore();
         return;
     }
-    if (!ConfirmClose()) {
+    m_confirmingClose = true;
+    const bool confirmed = ConfirmClose();
+    m_confirmingClose = false;
+    if (!confirmed) {
         event->ignore();
         return;
     }

@@ -164,6 +164,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A close asked for during an exchange goes ahead once the exchange has ended.
+    void CloseWhenIdle();
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -186,4 +188,6 @@ private:
     QString m_baseCaption;
     QString m_captionSuffix;
     QActionGroup* m_modeGroup = nullptr;
+    bool m_closePending = false;    // a close waits for the running exchange
+    bool m_confirmingClose = false; // the closing question is open
 };

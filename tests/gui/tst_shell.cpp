@@ -65,6 +65,7 @@ private slots:
     void initTestCase();
     void init();
     void firstRunWritesEveryDefault();
+    void closeDuringAnExchangeWaitsForItsEnd();
     void versionTagsKeepSeparateKeys();
     void wrongTypeIsRefused();
     void languageChangeAsksOnlyWhenDifferent();
@@ -347,6 +348,27 @@ void TestShell::qtTextsFollowTheLanguage()
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     QVERIFY2(yes != QStringLiteral("&Yes"), qPrintable(yes));
     QVERIFY(!l10n.LoadQtTranslation(QStringLiteral("XX")));
+}
+
+// Closing while the device is being talked to is not lost: the question comes once the
+// exchange has ended, and only once however often the window was asked to close.
+void TestShell::closeDuringAnExchangeWaitsForItsEnd()
+{
+    TScriptedBoxes boxes;
+    TAppSettingsForm settings(QStringLiteral("v2_4"));
+    TZDevSettingsForm window(&settings, nullptr, QStringLiteral("v2_4"));
+    bool exchanging = true;
+    window.ExchangeRunningSource = [&exchanging] { return exchanging; };
+    window.show();
+    QVERIFY(!window.close());
+    QVERIFY(!window.close());
+    QTest::qWait(250);
+    QVERIFY(boxes.Shown().isEmpty());
+    QVERIFY(window.isVisible());
+    boxes.Answer(QMessageBox::Yes);
+    exchanging = false;
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(boxes.Shown(), QStringList{QString::fromStdString(Mui::MessageText(258))});
 }
 
 int main(int argc, char* argv[])
