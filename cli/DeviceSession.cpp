@@ -75,9 +75,9 @@ int TDeviceSession::MakeConnection()
     }
     // --port wins; the environment variable KELMO_PORT is the standing setting.
     const char* standing = std::getenv("KELMO_PORT");
-    const std::string spec = args.Option("--port").value_or(standing && *standing ? standing : "usb");
+    const std::string portName = args.Option("--port").value_or(standing && *standing ? standing : "usb");
     std::string error;
-    std::unique_ptr<TPort> port = TPortSelection::Create(spec, options, error);
+    std::unique_ptr<TPort> port = TPortSelection::Create(portName, options, error);
     if (!port)
         return Usage(error);
     connection_ = std::make_unique<TDeviceConnection>(std::move(port));

@@ -19,15 +19,15 @@ std::string JoinedDeviceTypes()
 }
 } // namespace
 
-std::unique_ptr<TPort> TPortSelection::Create(const std::string& spec, const TPortOptions& options, std::string& error)
+std::unique_ptr<TPort> TPortSelection::Create(const std::string& portName, const TPortOptions& options, std::string& error)
 {
-    if (spec.empty() || spec == "usb") {
+    if (portName.empty() || portName == "usb") {
         const uint16_t vendor = options.UsbVendorId != 0 ? options.UsbVendorId : TAtmUsbPipe::kDefaultVendorId;
         const uint16_t product = options.UsbProductId != 0 ? options.UsbProductId : TAtmUsbPipe::kDefaultProductId;
         return std::make_unique<TAtmUsbPipe>(vendor, product, options.Reporter);
     }
-    if (spec.rfind(kSimPrefix, 0) == 0) {
-        const std::string type = spec.substr(kSimPrefix.size());
+    if (portName.rfind(kSimPrefix, 0) == 0) {
+        const std::string type = portName.substr(kSimPrefix.size());
         auto profile = TSimProfiles::ForDeviceType(type);
         if (!profile) {
             error = "unknown simulated device type \"" + type + "\" (known: " + JoinedDeviceTypes() + ")";
@@ -50,9 +50,9 @@ std::unique_ptr<TPort> TPortSelection::Create(const std::string& spec, const TPo
             memory.assign(profile->MemorySize, 0xFF);
         return std::make_unique<TSimPort>(std::make_shared<TSimDevice>(*profile, std::move(memory)));
     }
-    if (spec.rfind(kUnixPrefix, 0) == 0 && spec.size() > kUnixPrefix.size())
-        return std::make_unique<TUnixSocketPort>(spec.substr(kUnixPrefix.size()), options.Reporter);
-    error = "unknown port \"" + spec + "\"; " + Usage();
+    if (portName.rfind(kUnixPrefix, 0) == 0 && portName.size() > kUnixPrefix.size())
+        return std::make_unique<TUnixSocketPort>(portName.substr(kUnixPrefix.size()), options.Reporter);
+    error = "unknown port \"" + portName + "\"; " + Usage();
     return nullptr;
 }
 
@@ -61,17 +61,17 @@ bool TPortOptions::SetUsbIds(const std::string& text)
     return TAtmUsbPipe::ParseUsbId(text, UsbVendorId, UsbProductId);
 }
 
-TPortSelection::TFactory TPortSelection::FactoryFor(const std::string& spec, const TPortOptions& options,
+TPortSelection::TFactory TPortSelection::FactoryFor(const std::string& portName, const TPortOptions& options,
                                                     std::string& error)
 {
-    auto first = std::make_shared<std::unique_ptr<TPort>>(Create(spec, options, error));
+    auto first = std::make_shared<std::unique_ptr<TPort>>(Create(portName, options, error));
     if (!*first)
         return {};
-    return [first, spec, options]() -> std::unique_ptr<TPort> {
+    return [first, portName, options]() -> std::unique_ptr<TPort> {
         if (*first)
             return std::move(*first);
-        std::string ignored; // the specification was checked with the first port
-        return Create(spec, options, ignored);
+        std::string ignored; // the port name was checked with the first port
+        return Create(portName, options, ignored);
     };
 }
 

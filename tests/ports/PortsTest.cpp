@@ -1,5 +1,5 @@
 // The ports: the simulator over its socket (the same protocol, a separate server) and in
-// process, their removal event, and the choice of a port by its specification.
+// process, their removal event, and the choice of a port by its name.
 #include "eventlog/EventLogReader.h"
 #include "link/FakeClock.h"
 #include "link/SarvoDevice.h"
@@ -140,7 +140,7 @@ TEST_F(SocketPort, EventLogAnswersLongerThanAPacketArriveWhole)
     EXPECT_EQ(reader.Reading().Events.size(), 999u);
 }
 
-TEST(PortSelection, ChoosesThePortBySpecification)
+TEST(PortSelection, ChoosesThePortByName)
 {
     std::string error;
     EXPECT_NE(TPortSelection::Create("usb", {}, error), nullptr);
