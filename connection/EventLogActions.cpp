@@ -438,26 +438,23 @@ QString TEventLogActions::ExportTarget(const QString& stamp, const QString& suff
     return QDir(ReportFolder()).filePath(name + suffix);
 }
 
-QString TEventLogActions::ExportHtmlActionExecute()
+QString TEventLogActions::Export(const QString& suffix, const TReportWriter& write,
+                                 const std::function<QString(const QString&, const std::string&)>& failureText)
 {
     const TREventLogViewPage* page = Page();
     if (!page)
         return {};
     const std::string stamp = EventLog::THtmlReport::Stamp(std::chrono::system_clock::now());
-    const QString target = ExportTarget(QString::fromStdString(stamp), QStringLiteral(".htm"));
+    const QString target = ExportTarget(QString::fromStdString(stamp), suffix);
     std::string error;
     bool written = false;
     {
         TWaitCursor wait;
         QDir().mkpath(ReportFolder());
-        const std::string content = EventLog::THtmlReport::Build(page->Rows(), stamp);
-        const QString styleSheet = m_connection->DataFolder() + QLatin1Char('/')
-                                   + QString::fromLatin1(EventLog::THtmlReport::kStyleSheet);
-        written = EventLog::THtmlReport::Write(FsPath(target), content, FsPath(styleSheet), error);
+        written = write(target, page->Rows(), stamp, error);
     }
     if (!written) {
-        TMessageBoxes::Error(m_form, tr("Не удалось записать отчёт %1:").arg(QDir::toNativeSeparators(target))
-                                         + QStringLiteral("\n") + QString::fromStdString(error));
+        TMessageBoxes::Error(m_form, failureText(target, error));
         return {};
     }
     if (OpenDocument)
@@ -465,26 +462,29 @@ QString TEventLogActions::ExportHtmlActionExecute()
     return target;
 }
 
+QString TEventLogActions::ExportHtmlActionExecute()
+{
+    const QString styleSheet =
+        m_connection->DataFolder() + QLatin1Char('/') + QString::fromLatin1(EventLog::THtmlReport::kStyleSheet);
+    return Export(
+        QStringLiteral(".htm"),
+        [&styleSheet](const QString& target, const std::vector<EventLog::TEventRow>& rows, const std::string& stamp,
+                      std::string& error) {
+            const std::string content = EventLog::THtmlReport::Build(rows, stamp);
+            return EventLog::THtmlReport::Write(FsPath(target), content, FsPath(styleSheet), error);
+        },
+        [this](const QString& target, const std::string& error) {
+            return tr("Не удалось записать отчёт %1:").arg(QDir::toNativeSeparators(target)) + QStringLiteral("\n")
+                   + QString::fromStdString(error);
+        });
+}
+
 QString TEventLogActions::ExportExcelActionExecute()
 {
-    const TREventLogViewPage* page = Page();
-    if (!page)
-        return {};
-    const std::string stamp = EventLog::THtmlReport::Stamp(std::chrono::system_clock::now());
-    const QString target = ExportTarget(QString::fromStdString(stamp), QStringLiteral(".xlsx"));
-    std::string error;
-    bool written = false;
-    {
-        TWaitCursor wait;
-        QDir().mkpath(ReportFolder());
-        written = EventLog::TXlsxReport::Write(FsPath(target), page->Rows(), error);
-    }
-    if (!written) {
+    return Export(
+        QStringLiteral(".xlsx"),
+        [](const QString& target, const std::vector<EventLog::TEventRow>& rows, const std::string&,
+           std::string& error) { return EventLog::TXlsxReport::Write(FsPath(target), rows, error); },
         // The reason names the file and the cause after message 274.
-        TMessageBoxes::Error(m_form, QString::fromStdString(error));
-        return {};
-    }
-    if (OpenDocument)
-        OpenDocument(QUrl::fromLocalFile(target));
-    return target;
+        [](const QString&, const std::string& error) { return QString::fromStdString(error); });
 }

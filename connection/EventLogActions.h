@@ -74,6 +74,12 @@ private:
     void ShowDeviceLine(const EventLog::TEventLogReader& reader, const QString& fallback);
     void SetProgress(int position);
     QString ExportTarget(const QString& stamp, const QString& suffix) const;
+    // Writes the listed rows as one report file into the report folder and opens it; the
+    // path, or empty after a box naming the cause.
+    using TReportWriter = std::function<bool(const QString& target, const std::vector<EventLog::TEventRow>& rows,
+                                             const std::string& stamp, std::string& error)>;
+    QString Export(const QString& suffix, const TReportWriter& write,
+                   const std::function<QString(const QString& target, const std::string& error)>& failureText);
     QString Msg(int number) const;
 
     TZDevSettingsForm* m_form;
