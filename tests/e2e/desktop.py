@@ -230,9 +230,9 @@ class Program:
 
     def answer(self, box, button):
         """Presses a button as a person at the keyboard: Return for the default one, Escape for
-        No/Cancel, Tab then Return for the other button of a two-button box."""
+        No/Cancel, Tab then Return for the other button of a two-button box, Y for Yes."""
         self.desktop.run("xdotool", "windowactivate", "--sync", str(box))
-        keys = {"default": ["Return"], "escape": ["Escape"], "other": ["Tab", "Return"]}[button]
+        keys = {"default": ["Return"], "escape": ["Escape"], "other": ["Tab", "Return"], "yes": ["y"]}[button]
         self.desktop.run("xdotool", "key", "--delay", "80", *keys)
         wait_for("the message box to close", lambda: box not in self.visible_windows(".*"), 10)
 

@@ -7,6 +7,8 @@ answering the closing questions. Run 2 starts with Demo as the default mode and 
 Run 3 connects to a simulator process whose panel stops answering after identification.
 Run 4 starts against the simulated 16-partition panel, reads its event log, narrows the list
 with the filter dialog and exports the list to HTML and Excel.
+Run 5 writes a newer firmware file, opened from the user's own folder, into the simulated
+panel and sees the panel come back with the new version.
 Each step is checked against what the program shows: the window title, message boxes
 (their window and text) and the status bar, and at the end the exit status and stderr.
 
@@ -42,6 +44,12 @@ EVENTLOG_READ_LINK = (85, 85)
 # In the event-log area: the menu bar's "Файл" and the toolbar's "Фильтр".
 FILE_MENU = (25, 7)
 FILTER_TOOL_BUTTON = (436, 37)
+# "Обновление ПО" while the settings area is open, then its link "Обновление ПО прибора" once
+# the category is open; in the firmware area the first file line and "Записать ПО".
+FIRMWARE_CATEGORY = (80, 563)
+FIRMWARE_DEVICE_LINK = (83, 206)
+FIRST_FILE_LINE = (290, 199)
+WRITE_FIRMWARE_TOOL_BUTTON = (205, 38)
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 CRASH_STATUSES = {134: "abort (SIGABRT)", 139: "segmentation fault (SIGSEGV)", -6: "SIGABRT", -11: "SIGSEGV"}
@@ -431,6 +439,87 @@ def eventlog_run(desktop, bin_dir, messages, work):
     return s
 
 
+def firmware_run(desktop, bin_dir, messages, work):
+    s = Scenario("firmware", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-firmware")
+    downloads = os.path.join(home, "Downloads")
+    os.makedirs(downloads, exist_ok=True)
+    # Sample firmware files of every kind, as the simulator accepts them; the panel runs 1.9.4.
+    made = subprocess.run([os.path.join(bin_dir, "kelmo-sim"), "--make-firmware", downloads],
+                          capture_output=True, text=True)
+    firmware = os.path.join(downloads, "305_e_1_9_5.tsk")
+    p = None
+
+    def start():
+        nonlocal p
+        if not os.path.exists(firmware):
+            raise StepFailed(f"kelmo-sim --make-firmware did not make {firmware}: {made.stderr.strip()}")
+        p = s.start(["--port", "sim:QVM-M-e-9"], home)
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_status(m(24), 30)
+
+    def open_area():
+        p.mark()
+        p.click(*FIRMWARE_CATEGORY)
+        p.expect_title("Обновление ПО - Kelmo-R", 10)
+        time.sleep(0.5)
+        p.click(*FIRMWARE_DEVICE_LINK)
+        p.mark()
+        p.key("F5")  # "Установить связь"
+        p.expect_status(m(24), 30)
+        p.expect_status("ev1.9.4", panel=1, contains=True)
+
+    def open_file():
+        p.mark()
+        p.click(*FILE_MENU)
+        time.sleep(0.5)
+        p.key("Down", "Return")  # "Открыть файл ПО..."
+        # The file joins the list without a word: done when the dialog has closed.
+        choose_file(p, "Окно открытия файла", firmware, lambda: not p.windows_titled("Окно открытия файла"))
+        p.expect_no_box(0.5)
+
+    def write():
+        p.mark()
+        p.click(*FIRST_FILE_LINE)
+        time.sleep(0.3)
+        p.click(*WRITE_FIRMWARE_TOOL_BUTTON)
+        box = p.message_box(m(293), 20)  # this firmware checks the board: yes
+        p.answer(box, "yes")
+        box = p.message_box(m(161), 20)  # the file beside the device; write it
+        asked = [line for line in p.trace() if line.startswith("box: " + m(161))][-1]
+        if "ev1.9.5" not in asked or "ev1.9.4" not in asked:
+            raise StepFailed(f"the question does not show the file beside the device: {asked}")
+        p.answer(box, "yes")
+        p.expect_status(m(163), 30)
+        box = p.message_box(m(290), 60)  # the factory settings of the new firmware
+        p.answer(box, "yes")
+        box = p.message_box(m(167), 60)
+        p.answer(box, "default")
+
+    def reconnect():
+        p.mark()
+        p.key("F5")
+        p.expect_status(m(24), 30)
+        p.expect_status("ev1.9.5", panel=1, contains=True)
+
+    def close():
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "yes")
+
+    s.step("start against the simulated 1.9.4 panel", start)
+    s.step('"Обновление ПО" → "Обновление ПО прибора", connect (F5)', open_area)
+    s.step('"Открыть файл ПО...": a 1.9.5 file from the user\'s own folder', open_file)
+    s.step('"Записать ПО" answering the questions: written and configured', write)
+    s.step("connect again: the panel reports 1.9.5", reconnect)
+    s.step("close the window", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -446,7 +535,7 @@ def main():
     scenarios = []
     try:
         with Desktop(work) as desktop:
-            for run in (online_run, demo_run, failed_read_run, eventlog_run):
+            for run in (online_run, demo_run, failed_read_run, eventlog_run, firmware_run):
                 scenario = run(desktop, bin_dir, messages, work)
                 if scenario.program:
                     scenario.program.kill()
