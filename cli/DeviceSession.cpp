@@ -1,13 +1,12 @@
 #include "cli/DeviceSession.h"
 
 #include "cli/CliPaths.h"
+#include "common/BoundedFileReader.h"
 #include "link/LinkType.h"
 #include "ports/PortSelection.h"
 #include "session/SessionResult.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <unistd.h>
 
@@ -19,6 +18,8 @@ struct TLinkName {
 constexpr TLinkName kLinkNames[] = {{"firmware", SarvoLink::kPanelFirmware}, {"module", SarvoLink::kModule},
                                     {"config", SarvoLink::kPanelConfig},     {"short", SarvoLink::kShortDevice},
                                     {"radio", SarvoLink::kRadioNetwork}};
+// Far above the memory of any simulated device; the port checks the exact size.
+constexpr std::uintmax_t kMaxSimulatorMemory = 1u << 20;
 } // namespace
 
 TDeviceSession::TDeviceSession(TCliContext& context)
@@ -68,10 +69,11 @@ int TDeviceSession::MakeConnection()
     if (auto usbId = args.Option("--usb-id"); usbId && !options.SetUsbIds(*usbId))
         return Usage("--usb-id takes VVVV:PPPP in hexadecimal");
     if (auto image = args.Option("--sim-memory")) {
-        std::ifstream file(*image, std::ios::binary);
-        if (!file)
-            return Usage("cannot read " + *image);
-        options.SimulatorMemory.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        std::string error;
+        auto memory = kelmo::BoundedFileReader::Read(*image, kMaxSimulatorMemory, &error);
+        if (!memory)
+            return Usage(error);
+        options.SimulatorMemory = std::move(*memory);
     }
     // --port wins; the environment variable KELMO_PORT is the standing setting.
     const char* standing = std::getenv("KELMO_PORT");

@@ -1,10 +1,10 @@
 // kelmo memory read / write: moves configuration memory between the device and a file.
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
+#include "common/AtomicFile.h"
+#include "common/BoundedFileReader.h"
 #include "session/SessionResult.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace {
@@ -52,10 +52,10 @@ int RunMemoryRead(TCliContext& context)
     PresetGauge(session, block.Size());
     if (const int status = session.Report(session.Connection().ReadMemory(block)); status != CliExit::kOk)
         return status;
-    std::ofstream file(*output, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(block.Data()), block.Size());
-    if (!file) {
-        context.Err << "kelmo: cannot write " << *output << '\n';
+    // Configuration memory holds the panel's codes and keys: a new file is private.
+    std::string error;
+    if (!kelmo::AtomicFile::Write(*output, block.Bytes(), &error, kelmo::NewFileAccess::Private)) {
+        context.Err << "kelmo: " << error << '\n';
         return CliExit::kDeviceError;
     }
     context.Out << "read " << block.Size() << " bytes from " << start << " into " << *output << '\n';
@@ -72,13 +72,14 @@ int RunMemoryWrite(TCliContext& context)
         context.Err << "kelmo: -i FILE names the input file\n";
         return CliExit::kUsage;
     }
-    std::ifstream file(*input, std::ios::binary);
-    if (!file) {
-        context.Err << "kelmo: cannot read " << *input << '\n';
+    std::string error;
+    const auto read = kelmo::BoundedFileReader::Read(*input, kMaxTransfer, &error);
+    if (!read) {
+        context.Err << "kelmo: " << error << '\n';
         return CliExit::kUsage;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || bytes.size() > kMaxTransfer) {
+    const std::vector<uint8_t>& bytes = *read;
+    if (bytes.empty()) {
         context.Err << "kelmo: " << *input << " must hold 1 to " << kMaxTransfer << " bytes\n";
         return CliExit::kUsage;
     }

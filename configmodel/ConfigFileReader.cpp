@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <string_view>
 
 #include "common/BoundedFileReader.h"
@@ -21,6 +20,22 @@ constexpr std::size_t kLegacyPanelLength = 4352;
 constexpr std::size_t kLegacyReceiverLength = 2048;
 constexpr std::size_t kLegacyReceiverStart = 1792;
 constexpr std::size_t kDescriptorAddress = 10;
+constexpr std::uintmax_t kMaxBinaryMemory = TSarvoMemoryMapImage::kMaxLength;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Editors on Windows put a byte-order mark before the first line of a text they save.
+std::string_view WithoutUtf8Mark(std::string_view text) {
+  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+  return text;
+}
+
+// A byte-order mark of UTF-16 or, without one, the opening '<' as a 16-bit unit.
+bool StartsLikeUtf16Xml(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 2) return false;
+  const bool marked = (bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF);
+  const bool unmarked = (bytes[0] == '<' && bytes[1] == 0) || (bytes[0] == 0 && bytes[1] == '<');
+  return marked || unmarked;
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -51,7 +66,8 @@ void Place(TSarvoMemoryMapImage& image, const std::vector<std::uint8_t>& values,
 }  // namespace
 
 std::vector<std::uint8_t> TConfigFileReader::DecimalLines(std::span<const std::uint8_t> bytes) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string_view text =
+      WithoutUtf8Mark(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   std::vector<std::uint8_t> values;
   std::size_t start = 0;
   std::size_t lineNumber = 0;
@@ -74,9 +90,9 @@ std::vector<std::uint8_t> TConfigFileReader::DecimalLines(std::span<const std::u
 }
 
 bool TConfigFileReader::LooksLikeXml(std::span<const std::uint8_t> bytes) {
-  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  text = Trim(text);
+  if (StartsLikeUtf16Xml(bytes)) return true;
+  const std::string_view text =
+      Trim(WithoutUtf8Mark(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
   return !text.empty() && text.front() == '<';
 }
 
@@ -173,34 +189,20 @@ TSarvoMemoryMapImage TConfigFileReader::Parse(std::span<const std::uint8_t> byte
 }
 
 TSarvoMemoryMapImage TConfigFileReader::ReadBinaryFile(const std::filesystem::path& path) {
-  // Only the header and the announced bytes are read, so a huge file costs nothing.
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TConfigFileError("Cannot open \"" + path.string() + "\"");
-  std::error_code ec;
-  const auto fileSize = std::filesystem::file_size(path, ec);
-  if (ec) throw TConfigFileError("Cannot open \"" + path.string() + "\"");
-  std::vector<std::uint8_t> head(TSarvoMemoryMapImage::THeader::kSize);
-  if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
-    throw TConfigFileError("The file is shorter than its 13-byte header");
-  const auto header = TSarvoMemoryMapImage::THeader::FromBytes(std::span(head).first<13>());
-  if (header.HeaderSize > TSarvoMemoryMapImage::kMaxLength)
-    throw TConfigFileError("The header announces " + std::to_string(header.HeaderSize) +
-                           " memory bytes, more than any configuration memory");
-  if (header.HeaderSize > fileSize - head.size())
-    throw TConfigFileError("The header announces " + std::to_string(header.HeaderSize) +
-                           " memory bytes, the file holds " + std::to_string(fileSize - head.size()));
-  std::vector<std::uint8_t> bytes(head.size() + header.HeaderSize);
-  std::copy(head.begin(), head.end(), bytes.begin());
-  if (!in.read(reinterpret_cast<char*>(bytes.data() + head.size()), header.HeaderSize))
-    throw TConfigFileError("Cannot read \"" + path.string() + "\"");
-  return ParseBinary(bytes);
+  // Only the header and the most any header may announce are read, so a huge file
+  // costs nothing; a shorter file is read whole and the header checked against it.
+  std::string error;
+  const auto bytes =
+      kelmo::BoundedFileReader::ReadHead(path, TSarvoMemoryMapImage::THeader::kSize + kMaxBinaryMemory, &error);
+  if (!bytes) throw TConfigFileError(error, true);
+  return ParseBinary(*bytes);
 }
 
 TSarvoMemoryMapImage TConfigFileReader::Read(const std::filesystem::path& path, TConfigFileFormat format) {
   if (format == TConfigFileFormat::Binary) return ReadBinaryFile(path);
   std::string error;
   const auto bytes = kelmo::BoundedFileReader::Read(path, kMaxTextFileSize, &error);
-  if (!bytes) throw TConfigFileError(error);
+  if (!bytes) throw TConfigFileError(error, true);
   return Parse(*bytes, format, path.filename().string());
 }
 

@@ -69,7 +69,9 @@ void TConfigFileWriter::Write(const std::filesystem::path& path, const TSarvoMem
                               TConfigFileFormat format, const TSarvoMemoryMap* map) {
   const std::string content = Compose(image, format, map);
   std::string error;
-  if (!kelmo::AtomicFile::Write(path, content, &error)) throw TConfigFileError(error);
+  // Whatever its name, a configuration holds the panel's codes and keys.
+  if (!kelmo::AtomicFile::Write(path, content, &error, kelmo::NewFileAccess::Private))
+    throw TConfigFileError(error);
 }
 
 }  // namespace SarvoMap

@@ -57,25 +57,34 @@ std::unique_ptr<TSarvoMemoryMap> TConfigurationFile::Open(const TMapCatalogue& c
             std::to_string(descriptor.DeviceType()) + " version " + descriptor.VersionText();
     return nullptr;
   }
-  KeepFactoryBeyondCarried(*map, image);
-  // A file whose version differs from the definition chosen would leave the map at
-  // its factory values while looking loaded; it is refused instead.
-  if (!map->LoadFromImage(image)) {
-    error = path.filename().string() + ": the file (" + descriptor.VersionText() + ") does not fit the definition " +
-            map->DefinitionPath().filename().string();
-    return nullptr;
-  }
-  // The fix-ups repair what older files could not carry. A file that carries the whole
-  // memory of its map (every file this program writes) gives back every byte it holds.
-  const bool wholeMemory = image.CarriedLength() >= map->MemSize();
-  if (wholeMemory) return map;
-  try {
-    TOpenedFileFixups::Apply(*map, format == TConfigFileFormat::Text);
-  } catch (const TBlockNotFound& e) {
-    error = e.what();
+  if (!LoadImage(*map, image, format, error)) {
+    error = path.filename().string() + ": " + error;
     return nullptr;
   }
   return map;
+}
+
+bool TConfigurationFile::LoadImage(TSarvoMemoryMap& map, TSarvoMemoryMapImage& image, TConfigFileFormat format,
+                                   std::string& error) {
+  KeepFactoryBeyondCarried(map, image);
+  // A file whose version differs from the definition chosen would leave the map at
+  // its factory values while looking loaded; it is refused instead.
+  if (!map.LoadFromImage(image)) {
+    error = "the file (" + image.Header.Descriptor.VersionText() + ") does not fit the definition " +
+            map.DefinitionPath().filename().string();
+    return false;
+  }
+  // The fix-ups repair what older files could not carry. A file that carries the whole
+  // memory of its map (every file this program writes) gives back every byte it holds.
+  const bool wholeMemory = image.CarriedLength() >= map.MemSize();
+  if (wholeMemory) return true;
+  try {
+    TOpenedFileFixups::Apply(map, format == TConfigFileFormat::Text);
+  } catch (const TBlockNotFound& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace SarvoMap

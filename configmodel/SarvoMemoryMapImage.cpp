@@ -73,7 +73,7 @@ bool TSarvoMemoryMapImage::LoadFromFile(const std::filesystem::path& path, TConf
     LastFileError_.clear();
     return true;
   } catch (const TConfigFileError& e) {
-    LastFileError_ = path.filename().string() + ": " + e.what();
+    LastFileError_ = e.NamesTheFile() ? std::string(e.what()) : path.filename().string() + ": " + e.what();
     return false;
   } catch (const std::length_error& e) {
     LastFileError_ = path.filename().string() + ": " + e.what();

@@ -2,35 +2,12 @@
 
 #include <xlsxwriter.h>
 
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <vector>
-
 #include "common/AtomicFile.h"
 #include "eventlog/EventTexts.h"
 
 namespace EventLog {
 
 namespace {
-
-// libxlsxwriter needs a file name of its own; the result is moved into place afterwards.
-class TScratchFile {
- public:
-  TScratchFile() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("kelmo-xlsx-" + std::to_string(random()) + std::to_string(random()) + ".xlsx");
-  }
-  ~TScratchFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 void WriteSheet(lxw_workbook* workbook, std::span<const TEventRow> rows, const TReportColumns& columns) {
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
@@ -50,12 +27,6 @@ void WriteSheet(lxw_workbook* workbook, std::span<const TEventRow> rows, const T
   }
 }
 
-bool ReadAll(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.good() || in.eof();
-}
-
 std::string Failure(const std::string& cause) {
   const std::string message = TEventTexts::Message(TXlsxReport::kWriteErrorMessage);
   return message.empty() ? cause : message + " " + cause;
@@ -65,25 +36,22 @@ std::string Failure(const std::string& cause) {
 
 bool TXlsxReport::Write(const std::filesystem::path& target, std::span<const TEventRow> rows, std::string& error,
                         const TReportColumns& columns) {
-  const TScratchFile scratch;
-  lxw_workbook* workbook = workbook_new(scratch.Path().c_str());
-  if (!workbook) {
-    error = Failure("Cannot create \"" + scratch.Path().string() + "\"");
+  // libxlsxwriter writes the file by name: it fills the save's temporary beside the
+  // target, which then replaces the target in one step.
+  const auto produce = [&](const std::filesystem::path& temporary, std::string& cause) {
+    lxw_workbook* workbook = workbook_new(temporary.c_str());
+    if (!workbook) {
+      cause = "Cannot create the workbook \"" + target.string() + "\"";
+      return false;
+    }
+    WriteSheet(workbook, rows, columns);
+    const lxw_error closed = workbook_close(workbook);
+    if (closed == LXW_NO_ERROR) return true;
+    cause = "Cannot write \"" + target.string() + "\": " + lxw_strerror(closed);
     return false;
-  }
-  WriteSheet(workbook, rows, columns);
-  const lxw_error closed = workbook_close(workbook);
-  if (closed != LXW_NO_ERROR) {
-    error = Failure(std::string("Cannot write the workbook: ") + lxw_strerror(closed));
-    return false;
-  }
-  std::vector<std::uint8_t> bytes;
-  if (!ReadAll(scratch.Path(), bytes)) {
-    error = Failure("Cannot read back \"" + scratch.Path().string() + "\"");
-    return false;
-  }
+  };
   std::string cause;
-  if (!kelmo::AtomicFile::Write(target, bytes, &cause)) {
+  if (!kelmo::AtomicFile::WriteThrough(target, produce, &cause, kelmo::NewFileAccess::Shared)) {
     error = Failure(cause);
     return false;
   }

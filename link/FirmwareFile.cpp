@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+
+#include "common/BoundedFileReader.h"
 
 namespace {
 
@@ -77,12 +78,14 @@ const char* TFirmwareFile::KindName(TKind kind)
 
 TFirmwareFile::THead TFirmwareFile::ReadHead(const std::filesystem::path& path)
 {
+    // The firmware folder is listed file by file: a FIFO or device node placed there
+    // must neither block nor be read, and it shows as unreadable.
     THead head;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const auto bytes = kelmo::BoundedFileReader::ReadHead(path, head.Bytes.size());
+    if (!bytes)
         return head;
-    file.read(reinterpret_cast<char*>(head.Bytes.data()), head.Bytes.size());
-    head.Kind = KindOf(head.Bytes, static_cast<size_t>(file.gcount()));
+    std::copy(bytes->begin(), bytes->end(), head.Bytes.begin());
+    head.Kind = KindOf(head.Bytes, bytes->size());
     return head;
 }
 

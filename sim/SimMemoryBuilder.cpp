@@ -1,5 +1,6 @@
 #include "sim/SimMemoryBuilder.h"
 
+#include "configmodel/ConfigurationFile.h"
 #include "configmodel/MapCatalogue.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "link/DeviceIdentity.h"
@@ -62,8 +63,10 @@ std::optional<std::vector<uint8_t>> TSimMemoryBuilder::MemoryFromFile(const TSim
                                                                       const std::filesystem::path& file,
                                                                       std::string& error) const
 {
+    // The file name tells the format, as it does wherever a configuration is opened.
+    const auto format = SarvoMap::TConfigurationFile::FormatForExtension(file);
     SarvoMap::TSarvoMemoryMapImage image;
-    if (!image.LoadFromFile(file, SarvoMap::TConfigFileFormat::Binary)) {
+    if (!image.LoadFromFile(file, format)) {
         error = image.LastFileError(); // names the file and the reason
         return std::nullopt;
     }
@@ -76,7 +79,7 @@ std::optional<std::vector<uint8_t>> TSimMemoryBuilder::MemoryFromFile(const TSim
     // The catalogue lists which configurations load into a definition unchanged; a
     // file whose descriptor leads to the device's own definition fits as well.
     const bool fits = catalogue.IsCompatibleMap(device, saved) || catalogue.FindMapPath(saved) == map->DefinitionPath();
-    if (!fits || !map->LoadFromImage(image)) {
+    if (!fits || !SarvoMap::TConfigurationFile::LoadImage(*map, image, format, error)) {
         error = file.filename().string() + " holds a configuration of " + DeviceText(saved) +
                 ", which does not fit the simulated " + profile.DeviceType + " (" +
                 TDeviceIdentity::FirmwareVersionText(SarvoMap::ToIdentification(device)) + ", " +

@@ -1,5 +1,7 @@
 // kelmo-sim: serves one simulated device of the family over an AF_UNIX socket, so any
 // program can reach it with --port unix:<socket path>.
+#include "common/AtomicFile.h"
+#include "common/BoundedFileReader.h"
 #include "sim/SimMemoryBuilder.h"
 #include "sim/SimFirmwareBuilder.h"
 #include "sim/SimProfiles.h"
@@ -10,9 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -56,15 +56,19 @@ std::filesystem::path ProgramFolder()
 
 std::optional<std::vector<uint8_t>> ReadRawImage(const std::string& path, const TSimDeviceProfile& profile)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "kelmo-sim: cannot read " << path << '\n';
+    // Reading stops one byte past the memory's size: enough to tell a wrong size.
+    std::string error;
+    const auto read = kelmo::BoundedFileReader::ReadHead(path, profile.MemorySize + 1ull, &error);
+    if (!read) {
+        std::cerr << "kelmo-sim: " << error << '\n';
         return std::nullopt;
     }
-    std::vector<uint8_t> memory(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    const std::vector<uint8_t>& memory = *read;
     if (memory.size() != profile.MemorySize) {
-        std::cerr << "kelmo-sim: " << path << " holds " << memory.size() << " bytes, " << profile.DeviceType
-                  << " needs " << profile.MemorySize << '\n';
+        const bool larger = memory.size() > profile.MemorySize;
+        std::cerr << "kelmo-sim: " << path << " holds " << (larger ? "more than " : "")
+                  << (larger ? profile.MemorySize : memory.size()) << " bytes, " << profile.DeviceType << " needs "
+                  << profile.MemorySize << '\n';
         return std::nullopt;
     }
     return memory;
@@ -98,10 +102,9 @@ int MakeFirmware(const std::filesystem::path& folder)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     for (const auto& [name, bytes] : TSimFirmwareBuilder::Samples()) {
-        std::ofstream out(folder / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::cerr << "kelmo-sim: cannot write " << (folder / name).string() << '\n';
+        std::string error;
+        if (!kelmo::AtomicFile::Write(folder / name, bytes, &error)) {
+            std::cerr << "kelmo-sim: " << error << '\n';
             return 1;
         }
         std::cout << (folder / name).string() << '\n';
