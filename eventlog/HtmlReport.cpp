@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "common/AtomicFile.h"
+#include "common/BoundedFileReader.h"
 #include "eventlog/EventTexts.h"
 
 namespace EventLog {
@@ -10,6 +11,8 @@ namespace EventLog {
 namespace {
 
 constexpr const char* kEol = "\r\n";
+// The shipped sheet is a few kilobytes; anything near this is not a style sheet.
+constexpr std::uintmax_t kMaxStyleSheet = 1u << 20;
 
 std::string Cell(const char* cssClass, int width, const std::string& text) {
   return std::string("<td class=") + cssClass + " style=\"width:" + std::to_string(width) + "px;\">" +
@@ -88,10 +91,11 @@ bool THtmlReport::Write(const std::filesystem::path& target, const std::string& 
   if (!kelmo::AtomicFile::Write(target, content, &error)) return false;
   const auto besideReport = target.parent_path() / kStyleSheet;
   std::error_code ignored;
-  // The user's own style sheet in the report folder is never replaced.
-  if (!styleSheet.empty() && !std::filesystem::exists(besideReport, ignored) &&
-      std::filesystem::exists(styleSheet, ignored))
-    std::filesystem::copy_file(styleSheet, besideReport, ignored);
+  // The user's own style sheet in the report folder is never replaced. A copy that
+  // cannot be made leaves the report unstyled, never a half-written sheet.
+  if (styleSheet.empty() || std::filesystem::exists(besideReport, ignored)) return true;
+  if (const auto sheet = kelmo::BoundedFileReader::Read(styleSheet, kMaxStyleSheet))
+    kelmo::AtomicFile::Write(besideReport, *sheet, nullptr, kelmo::NewFileAccess::Shared);
   return true;
 }
 
