@@ -65,9 +65,12 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 // Owner and group first: changing them may clear set-id bits that the mode restores.
 // Only root may give a file away; for anyone else the file becomes theirs, as any
-// editor's save does.
+// editor's save does, and keeps its group where they belong to it.
 bool KeepOwnerAndMode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) return false;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM) return false;
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 

@@ -43,7 +43,7 @@ std::optional<SaveTarget> SaveTarget::Resolve(const std::filesystem::path& reque
       return target;
     }
     if (!S_ISLNK(target.status_.st_mode)) {
-      error = "Cannot save over " + NotRegularFileMessage(current.string(), target.status_.st_mode);
+      error = "Cannot save: " + NotRegularFileMessage(current.string(), target.status_.st_mode);
       return std::nullopt;
     }
     const auto content = LinkContent(current, error);

@@ -27,7 +27,7 @@ void OnSignal(int)
 int Usage()
 {
     std::cerr << "usage: kelmo-sim --device <device type> --socket <path>\n"
-                 "                 [--config <file.rcfg> | --memory <image file>]\n"
+                 "                 [--config <.rcfg, .tcfg, .xcfg or .cfg file> | --memory <image file>]\n"
                  "                 [--data-dir <drv_base folder>]\n"
                  "                 [--radio-polls N] [--radio-status S]\n"
                  "                 [--fault drop|crc|truncate|refuse] [--fault-from N] [--fault-count N]\n"
