@@ -134,19 +134,19 @@ void TestConnection::onlineConnectReadsSimulatedPanel()
     auto factory = PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error);
     QVERIFY2(factory, error.c_str());
     MakeWindow(std::move(factory));
-    Command(*m_form, QStringLiteral("MenuOnlineAction"))->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
     QCOMPARE(m_connection->DeviceType(), QString());
     QCOMPARE(m_form->Navigator()->CurrentSection(), QStringLiteral("Wait"));
-    QVERIFY(Child<QTimer>(*m_form, QStringLiteral("OnlineTimer"))->isActive());
+    QVERIFY(Child<QTimer>(*m_form, "OnlineTimer")->isActive());
     m_connection->OnlineTimerTimer();
 
     QVERIFY(m_connection->Device().IsConnected());
     QCOMPARE(m_connection->DeviceType(), QStringLiteral("QVM-M-e-9"));
     QCOMPARE(m_form->Navigator()->CurrentSection(), QStringLiteral("QVM-M-e-9"));
     QVERIFY(m_connection->CurrentMap());
-    QVERIFY(Command(*m_form, QStringLiteral("MenuDisconnectAction"))->isVisible());
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuConnectAction"))->isVisible());
+    QVERIFY(Command(*m_form, "MenuDisconnectAction")->isVisible());
+    QVERIFY(!Command(*m_form, "MenuConnectAction")->isVisible());
     QVERIFY(m_form->StatusText(1).contains(QStringLiteral("ev1.9")));
     QVERIFY(m_boxes->Shown().isEmpty());
     QVERIFY(!m_connection->CurrentMap()->AnyModified());
@@ -168,9 +168,9 @@ void TestConnection::demoLoadsEachSystem()
     QFETCH(QString, prefix);
     MakeWindow([] { return std::make_unique<TCountingPort>(0); });
     m_settings->DefaultSystemCmb->setCurrentIndex(system);
-    Command(*m_form, QStringLiteral("MenuDemoAction"))->setChecked(true);
+    Command(*m_form, "MenuDemoAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
-    QVERIFY(Child<QTimer>(*m_form, QStringLiteral("DemoTimer"))->isActive());
+    QVERIFY(Child<QTimer>(*m_form, "DemoTimer")->isActive());
     m_connection->DemoTimerTimer();
     QVERIFY2(m_connection->DeviceType().startsWith(prefix), qPrintable(m_connection->DeviceType()));
     QVERIFY(m_connection->CurrentMap());
@@ -201,8 +201,8 @@ void TestConnection::noDeviceOrTwoDevicesFallBackToDemo()
     QCOMPARE(m_boxes->Shown().size(), 1);
     QVERIFY(m_boxes->Shown().first().startsWith(QString::fromStdString(Mui::MessageText(firstMessage))));
     QVERIFY(m_boxes->Shown().first().endsWith(QString::fromStdString(Mui::MessageText(17))));
-    QVERIFY(Child<QTimer>(*m_form, QStringLiteral("DemoTimer"))->isActive());
-    QCOMPARE(Child<QTimer>(*m_form, QStringLiteral("DemoTimer"))->interval(), 300);
+    QVERIFY(Child<QTimer>(*m_form, "DemoTimer")->isActive());
+    QCOMPARE(Child<QTimer>(*m_form, "DemoTimer")->interval(), 300);
     QCOMPARE(port->Writes, 0); // nothing was opened, nothing sent
 }
 
@@ -213,7 +213,7 @@ void TestConnection::unplugWarnsOnceAndSendsNothing()
     MakeWindow(std::move(factory));
     m_connection->DeviceRemoved(); // not connected: no message
     QVERIFY(m_boxes->Shown().isEmpty());
-    Command(*m_form, QStringLiteral("MenuOnlineAction"))->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
@@ -224,7 +224,7 @@ void TestConnection::unplugWarnsOnceAndSendsNothing()
     QCOMPARE(m_boxes->Shown().size(), 1);
     QCOMPARE(m_boxes->Shown().first(), QString::fromStdString(Mui::MessageText(25)));
     QVERIFY(!m_connection->Device().IsConnected());
-    QVERIFY(Command(*m_form, QStringLiteral("MenuConnectAction"))->isVisible());
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
 }
 
 namespace {
@@ -275,12 +275,12 @@ void TestConnection::firmwareConnectShowsDeviceAndFittingFiles()
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(0), QString::fromStdString(Mui::MessageText(20)));
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(2), QStringLiteral("ev1.9.4"));
     QCOMPARE(Column(page->FileList(), 1), QStringList{QStringLiteral("305_e_1_9_5.tsk")});
-    QVERIFY(Command(*m_form, QStringLiteral("WriteFirmwareAction"))->isVisible());
-    QVERIFY(Command(*m_form, QStringLiteral("WriteFirmwareAction"))->isEnabled());
-    QVERIFY(Command(*m_form, QStringLiteral("OpenFirmwareFileAction"))->isVisible());
+    QVERIFY(Command(*m_form, "WriteFirmwareAction")->isVisible());
+    QVERIFY(Command(*m_form, "WriteFirmwareAction")->isEnabled());
+    QVERIFY(Command(*m_form, "OpenFirmwareFileAction")->isVisible());
     m_connection->MenuDisconnectActionExecute();
     QCOMPARE(page->DeviceInfo()->topLevelItemCount(), 0);
-    QVERIFY(!Command(*m_form, QStringLiteral("WriteFirmwareAction"))->isEnabled());
+    QVERIFY(!Command(*m_form, "WriteFirmwareAction")->isEnabled());
 }
 
 void TestConnection::moduleConnectShowsWordBankAndItsFiles()
@@ -297,7 +297,7 @@ void TestConnection::moduleConnectShowsWordBankAndItsFiles()
     QCOMPARE(m_form->StatusText(0), QString::fromStdString(Mui::MessageText(7)));
     QVERIFY(!m_connection->Device().IsConnected());
 
-    Command(*m_form, QStringLiteral("MenuConnectAction"))->setData(2); // the word bank of the voice module
+    Command(*m_form, "MenuConnectAction")->setData(2); // the word bank of the voice module
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Device().IsConnected());
     TRChangeSoftPage* page = FirmwarePage(m_form.get());
@@ -305,8 +305,8 @@ void TestConnection::moduleConnectShowsWordBankAndItsFiles()
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(1), QString::fromStdString(Mui::MessageText(153)));
     QCOMPARE(Column(page->FileList(), 1), QStringList{QStringLiteral("370_bank_1_2.bin")});
     QCOMPARE(Column(page->FileList(), 2), QStringList{QStringLiteral("1.2")});
-    QVERIFY(!Child<QMenu>(*m_form, QStringLiteral("DConnectBM"))->menuAction()->isVisible());
-    QCOMPARE(Command(*m_form, QStringLiteral("MenuConnectAction"))->data().toInt(), 0);
+    QVERIFY(!Child<QMenu>(*m_form, "DConnectBM")->menuAction()->isVisible());
+    QCOMPARE(Command(*m_form, "MenuConnectAction")->data().toInt(), 0);
 }
 
 void TestConnection::everyNodeOfEverySimulatedDeviceOpens()
@@ -314,22 +314,22 @@ void TestConnection::everyNodeOfEverySimulatedDeviceOpens()
     for (const std::string& type : TSimProfiles::DeviceTypes()) {
         std::string error;
         MakeWindow(PortFactoryFor("sim:" + type, DataFolder().toStdString(), error));
-        Command(*m_form, QStringLiteral("MenuOnlineAction"))->setChecked(true);
+        Command(*m_form, "MenuOnlineAction")->setChecked(true);
         m_form->OpenCategory(TCategory::DeviceSettings);
         m_connection->OnlineTimerTimer();
         QVERIFY2(m_connection->Device().IsConnected(), type.c_str());
         m_boxes->Clear();
         // Select every node, then the first again (the last page is stored on leaving).
         QList<QTreeWidgetItem*> nodes;
-        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))); *it; ++it)
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV")); *it; ++it)
             nodes << *it;
         QVERIFY2(!nodes.isEmpty(), type.c_str());
         nodes << nodes.first();
         for (QTreeWidgetItem* node : nodes)
-            Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->setCurrentItem(node);
+            Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(node);
         QVERIFY2(m_boxes->Shown().isEmpty(), qPrintable(QString::fromStdString(type) + QLatin1Char(' ')
                                                         + m_boxes->Shown().join(QLatin1Char('|'))));
-        QVERIFY2(!Child<QTextBrowser>(*m_form, QStringLiteral("TipBrowser"))->source().isEmpty(), type.c_str());
+        QVERIFY2(!Child<QTextBrowser>(*m_form, "TipBrowser")->source().isEmpty(), type.c_str());
         // With every page built, the window still fits a small screen (800×600).
         const QSize smallest = m_form->minimumSizeHint().expandedTo(m_form->minimumSize());
         QVERIFY2(smallest.width() <= 800 && smallest.height() <= 600,
@@ -354,10 +354,10 @@ void TestConnection::failedIdentifyFallsBackToDemo()
     QVERIFY(!m_connection->Device().IsConnected());
     QCOMPARE(m_boxes->Shown(), QStringList{TMessageBoxes::Text({14, 17})});
     QCOMPARE(m_form->StatusText(0), QString::fromStdString(Mui::MessageText(12)));
-    QVERIFY(Child<QTimer>(*m_form, QStringLiteral("DemoTimer"))->isActive());
-    QCOMPARE(Child<QTimer>(*m_form, QStringLiteral("DemoTimer"))->interval(), 300);
-    QVERIFY(Command(*m_form, QStringLiteral("MenuConnectAction"))->isVisible());
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuReadAction"))->isEnabled());
+    QVERIFY(Child<QTimer>(*m_form, "DemoTimer")->isActive());
+    QCOMPARE(Child<QTimer>(*m_form, "DemoTimer")->interval(), 300);
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
+    QVERIFY(!Command(*m_form, "MenuReadAction")->isEnabled());
 }
 
 void TestConnection::reconnectsAfterDisconnectAndDemo_data()
@@ -374,7 +374,7 @@ void TestConnection::reconnectsAfterDisconnectAndDemo()
     QFETCH(QString, ending);
     std::string error;
     MakeWindow(PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error));
-    Command(*m_form, QStringLiteral("MenuOnlineAction"))->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
@@ -382,14 +382,14 @@ void TestConnection::reconnectsAfterDisconnectAndDemo()
     m_form->findChild<QAction*>(ending)->trigger();
     QVERIFY(!m_connection->Device().IsConnected());
     QVERIFY(m_form->StatusText(1).isEmpty());
-    QVERIFY(Command(*m_form, QStringLiteral("MenuConnectAction"))->isVisible());
-    QVERIFY(Command(*m_form, QStringLiteral("MenuConnectAction"))->isEnabled());
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled());
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
 
-    Command(*m_form, QStringLiteral("MenuConnectAction"))->trigger();
+    Command(*m_form, "MenuConnectAction")->trigger();
     QVERIFY(m_connection->Device().IsConnected());
     QVERIFY(m_form->StatusText(1).contains(QStringLiteral("ev1.9")));
-    QVERIFY(Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled());
+    QVERIFY(Command(*m_form, "MenuWriteAction")->isEnabled());
 }
 
 int main(int argc, char* argv[])

@@ -72,7 +72,7 @@ const char* kThreeLevels = R"(<?xml version="1.0" encoding="UTF-8"?>
 QStringList ShownTexts(TZDevSettingsForm* form)
 {
     QStringList texts;
-    for (QLabel* label : Child<QStackedWidget>(*form, QStringLiteral("DevSettingsPC"))->currentWidget()->findChildren<QLabel*>())
+    for (QLabel* label : Child<QStackedWidget>(*form, "DevSettingsPC")->currentWidget()->findChildren<QLabel*>())
         texts << label->text();
     return texts;
 }
@@ -89,6 +89,10 @@ private slots:
     void missingSectionShowsMessage122();
     void radioGroupAnchorCarriesItemIndex();
     void workAreasSwitchActions();
+    void commandsLeaveTheWindowByTheirIds_data();
+    void commandsLeaveTheWindowByTheirIds();
+    void moduleItemsConnectWithTheirTag_data();
+    void moduleItemsConnectWithTheirTag();
     void deviceTypes_data();
     void deviceTypes();
     void everyPageExists();
@@ -145,7 +149,7 @@ void TestNavigation::pageNamesArePreOrder()
     QCOMPARE(m_form->Navigator()->PageNames(), expected);
     // Every node's absolute index names its own page.
     int index = 0;
-    for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))); *it; ++it, ++index)
+    for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV")); *it; ++it, ++index)
         QCOMPARE(m_form->Navigator()->AbsoluteIndex(*it), index);
     QCOMPARE(index, expected.size());
     QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 0); // the first node is selected
@@ -154,12 +158,12 @@ void TestNavigation::pageNamesArePreOrder()
 void TestNavigation::leavingStoresReselectingDoesNothing()
 {
     m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
-    QTreeWidget* tree = Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"));
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
     QTreeWidgetItem* a1 = tree->topLevelItem(0)->child(0);
     QTreeWidgetItem* b = tree->topLevelItem(1);
     tree->setCurrentItem(a1);
     QCOMPARE(g_main->Loads, 1);
-    QCOMPARE(Child<QStackedWidget>(*m_form, QStringLiteral("DevSettingsPC"))->currentWidget(), g_main);
+    QCOMPARE(Child<QStackedWidget>(*m_form, "DevSettingsPC")->currentWidget(), g_main);
     QCOMPARE(g_main->GroupBox()->title(), QStringLiteral("A1"));
 
     m_form->Navigator()->DevSettingsTVChanging(a1); // the same node again
@@ -185,22 +189,24 @@ void TestNavigation::leavingStoresReselectingDoesNothing()
 void TestNavigation::missingSectionShowsMessage122()
 {
     m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("NoSuchSection"));
-    QCOMPARE(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->topLevelItemCount(), 1);
-    QCOMPARE(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->topLevelItem(0)->text(0), QString::fromStdString(Mui::MessageText(122)));
+    QCOMPARE(Child<QTreeWidget>(*m_form, "DevSettingsTV")->topLevelItemCount(), 1);
+    QCOMPARE(Child<QTreeWidget>(*m_form, "DevSettingsTV")->topLevelItem(0)->text(0),
+             QString::fromStdString(Mui::MessageText(122)));
     QVERIFY(m_form->Navigator()->PageNames().isEmpty());
 }
 
 void TestNavigation::radioGroupAnchorCarriesItemIndex()
 {
     m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
-    Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->setCurrentItem(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->topLevelItem(0)->child(0));
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
     auto* group = new QGroupBox(g_main);
     group->setObjectName(QStringLiteral("SoundRG"));
     for (int i = 0; i < 3; ++i)
         new QRadioButton(QString::number(i), group);
     group->findChildren<QRadioButton*>().at(2)->setChecked(true);
     m_form->Navigator()->ControlEnter(group);
-    const QUrl source = Child<QTextBrowser>(*m_form, QStringLiteral("TipBrowser"))->source();
+    const QUrl source = Child<QTextBrowser>(*m_form, "TipBrowser")->source();
     QCOMPARE(source.fragment(), QStringLiteral("SoundRG2"));
     QVERIFY(source.path().endsWith(QStringLiteral("help/RMainSettings.htm")));
 }
@@ -212,22 +218,80 @@ void TestNavigation::workAreasSwitchActions()
     m_form->LinkLabelClick(QStringLiteral("#eventlog"));
     QCOMPARE(m_form->WorkArea(), WorkAreaEventLog);
     // Reading, files, the filters, "show all" and the exports are offered.
-    for (QAction* offered : {Command(*m_form, QStringLiteral("ReadEventLogAction")), Child<QMenu>(*m_form, QStringLiteral("FilterMenu"))->menuAction(), Command(*m_form, QStringLiteral("FilterAction")),
-                             Command(*m_form, QStringLiteral("ShowAllAction")),
-                             Command(*m_form, QStringLiteral("ExportHtmlAction")), Command(*m_form, QStringLiteral("ExportExcelAction")), Command(*m_form, QStringLiteral("FileOpenAction")),
-                             Command(*m_form, QStringLiteral("FileSaveAction"))}) {
+    for (QAction* offered : {Command(*m_form, "ReadEventLogAction"), Child<QMenu>(*m_form, "FilterMenu")->menuAction(),
+                             Command(*m_form, "FilterAction"), Command(*m_form, "ShowAllAction"),
+                             Command(*m_form, "ExportHtmlAction"), Command(*m_form, "ExportExcelAction"),
+                             Command(*m_form, "FileOpenAction"), Command(*m_form, "FileSaveAction")}) {
         QVERIFY2(offered->isVisible(), qPrintable(offered->text()));
         QVERIFY2(offered->isEnabled(), qPrintable(offered->text()));
     }
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuWriteAction"))->isVisible());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isVisible());
     m_form->OpenCategory(TCategory::RadioNetwork);
     QCOMPARE(m_form->WorkArea(), WorkAreaRadioNetwork);
-    QVERIFY(Command(*m_form, QStringLiteral("MenuConnectAction"))->isVisible());
-    QVERIFY(!Command(*m_form, QStringLiteral("FileOpenAction"))->isVisible());
-    QVERIFY(!Child<QMenu>(*m_form, QStringLiteral("FilterMenu"))->menuAction()->isVisible());
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
+    QVERIFY(!Command(*m_form, "FileOpenAction")->isVisible());
+    QVERIFY(!Child<QMenu>(*m_form, "FilterMenu")->menuAction()->isVisible());
     QCOMPARE(m_form->OpenedCategory(), TCategory::RadioNetwork);
-    QVERIFY(!Child<TCategoryPanel>(*m_form, QStringLiteral("CategoryPanel4"))->IsExpanded());
-    QVERIFY(Child<QTextBrowser>(*m_form, QStringLiteral("TipBrowser"))->source().path().contains(QStringLiteral("help/")));
+    QVERIFY(!Child<TCategoryPanel>(*m_form, "CategoryPanel4")->IsExpanded());
+    QVERIFY(Child<QTextBrowser>(*m_form, "TipBrowser")->source().path().contains(QStringLiteral("help/")));
+}
+
+// Every command the controllers act on reaches them with its own id, and only while
+// its action is enabled: a menu item wired to the wrong id would read instead of write.
+void TestNavigation::commandsLeaveTheWindowByTheirIds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<TWindowCommand>("command");
+    using C = TWindowCommand;
+    const std::pair<const char*, C> rows[] = {
+        {"FileOpenAction", C::FileOpen},     {"FileSaveAction", C::FileSave},
+        {"OpenFirmwareFileAction", C::OpenFirmwareFile}, {"ExportHtmlAction", C::ExportHtml},
+        {"ExportExcelAction", C::ExportExcel}, {"MenuDemoAction", C::Demo},
+        {"MenuOnlineAction", C::Online},     {"MenuConnectAction", C::Connect},
+        {"MenuDisconnectAction", C::Disconnect}, {"MenuReadAction", C::Read},
+        {"MenuWriteAction", C::Write},       {"SetFactorySettingsAction", C::FactorySettings},
+        {"WriteFirmwareAction", C::WriteFirmware}, {"ReadEventLogAction", C::ReadEventLog},
+        {"FilterAction", C::Filter},         {"ShowAllAction", C::ShowAll},
+    };
+    for (const auto& [action, command] : rows)
+        QTest::newRow(action) << QString::fromLatin1(action) << command;
+}
+
+void TestNavigation::commandsLeaveTheWindowByTheirIds()
+{
+    QFETCH(QString, action);
+    QFETCH(TWindowCommand, command);
+    QList<TWindowCommand> raised;
+    connect(m_form.get(), &TZDevSettingsForm::CommandTriggered, this,
+            [&raised](TWindowCommand c) { raised << c; });
+    m_form->SetCommandVisible(command, true); // a hidden action is never enabled
+    m_form->SetCommandEnabled(command, false);
+    Command(*m_form, action)->trigger();
+    QVERIFY(raised.isEmpty());
+    m_form->SetCommandEnabled(command, true);
+    QVERIFY(Command(*m_form, action)->isEnabled());
+    Command(*m_form, action)->trigger();
+    QCOMPARE(raised, QList<TWindowCommand>{command});
+}
+
+// A module of the connect sub-menu asks for a connection naming that module.
+void TestNavigation::moduleItemsConnectWithTheirTag_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::newRow("receiver module") << 0;
+    QTest::newRow("word bank") << 1;
+    QTest::newRow("voice module") << 2;
+}
+
+void TestNavigation::moduleItemsConnectWithTheirTag()
+{
+    QFETCH(int, item);
+    QList<std::pair<TWindowCommand, int>> raised;
+    connect(m_form.get(), &TZDevSettingsForm::CommandTriggered, this, [this, &raised](TWindowCommand c) {
+        raised.append({c, m_form->CommandTag(TWindowCommand::Connect)});
+    });
+    Child<QMenu>(*m_form, "DConnectBM")->actions().at(item)->trigger();
+    QCOMPARE(raised, (QList<std::pair<TWindowCommand, int>>{{TWindowCommand::Connect, item + 1}}));
 }
 
 void TestNavigation::deviceTypes_data()
@@ -284,7 +348,7 @@ void TestNavigation::everyPageExists()
             QVERIFY2(m_form->Pages()->Find(page), qPrintable(section + QStringLiteral(": ") + page));
         // A node opens its page only where the page is built; the others say why not.
         int index = 0;
-        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))); *it; ++it, ++index) {
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV")); *it; ++it, ++index) {
             const QString page = m_form->Navigator()->PageNames().value(index);
             const bool enabled = (*it)->flags() & Qt::ItemIsEnabled;
             QVERIFY2(enabled == m_form->Pages()->IsBuilt(page), qPrintable(section + QStringLiteral(": ") + page));
@@ -347,9 +411,9 @@ void TestNavigation::pagesAreCreatedWhenFirstShown()
     QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RVoiceModuleTS")));
     const int voice = m_form->Navigator()->PageNames().indexOf(QStringLiteral("RVoiceModuleTS"));
     QVERIFY(voice > 0);
-    QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV")));
+    QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV"));
     it += voice;
-    Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->setCurrentItem(*it);
+    Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(*it);
     QVERIFY(m_form->Pages()->IsCreated(QStringLiteral("RVoiceModuleTS")));
     QCOMPARE(m_form->Pages()->Active()->PageName(), QStringLiteral("RVoiceModuleTS"));
     QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RBellSettingsTS")));
@@ -358,12 +422,12 @@ void TestNavigation::pagesAreCreatedWhenFirstShown()
 void TestNavigation::unbuiltPageNodeOpensNothing()
 {
     m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
-    QTreeWidgetItem* unbuilt = Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->topLevelItem(1);
+    QTreeWidgetItem* unbuilt = Child<QTreeWidget>(*m_form, "DevSettingsTV")->topLevelItem(1);
     QVERIFY(!(unbuilt->flags() & Qt::ItemIsEnabled));
     QCOMPARE(unbuilt->toolTip(0), QStringLiteral("Страница будет доступна в следующей версии"));
     QCOMPARE(m_form->Pages()->Active(), g_main);
     // Even when it becomes current by code, it neither stores the page shown nor opens one.
-    Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->setCurrentItem(unbuilt);
+    Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(unbuilt);
     QCOMPARE(m_form->Pages()->Active(), g_main);
     QCOMPARE(g_main->Stores, 0);
     QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RZoneAssignmentsTS")));
@@ -375,7 +439,7 @@ void TestNavigation::arrowKeysWalkTheTree()
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTreeWidget* tree = Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"));
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
     tree->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(tree->hasFocus());
     QTest::keyClick(tree, Qt::Key_Down); // over the node whose page is not built
@@ -396,14 +460,14 @@ void TestNavigation::arrowKeysWalkTheTree()
 void TestNavigation::samePageKeepsItsHelp()
 {
     m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
-    QTreeWidget* tree = Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"));
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
     tree->setCurrentItem(tree->topLevelItem(2));
-    const QUrl help = Child<QTextBrowser>(*m_form, QStringLiteral("TipBrowser"))->source();
-    QSignalSpy sources(Child<QTextBrowser>(*m_form, QStringLiteral("TipBrowser")), &QTextBrowser::sourceChanged);
-    QSignalSpy history(Child<QTextBrowser>(*m_form, QStringLiteral("TipBrowser")), &QTextBrowser::historyChanged);
+    const QUrl help = Child<QTextBrowser>(*m_form, "TipBrowser")->source();
+    QSignalSpy sources(Child<QTextBrowser>(*m_form, "TipBrowser"), &QTextBrowser::sourceChanged);
+    QSignalSpy history(Child<QTextBrowser>(*m_form, "TipBrowser"), &QTextBrowser::historyChanged);
     tree->setCurrentItem(tree->topLevelItem(3));
     QCOMPARE(g_spec->Loads, 2); // the page itself is loaded for its node
-    QCOMPARE(Child<QTextBrowser>(*m_form, QStringLiteral("TipBrowser"))->source(), help);
+    QCOMPARE(Child<QTextBrowser>(*m_form, "TipBrowser")->source(), help);
     QCOMPARE(sources.count(), 0);
     QCOMPARE(history.count(), 0);
     m_form->Navigator()->ReloadCurrentPage();

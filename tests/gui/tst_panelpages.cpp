@@ -332,7 +332,7 @@ void TestPanelPages::refusedEditTakesTheFocusBack()
 {
     TScriptedBoxes boxes;
     TSettingsPage* page = Open("RMainSettingsTS", kExtended16);
-    Child<QStackedWidget>(*m_form, QStringLiteral("DevSettingsPC"))->setCurrentWidget(page);
+    Child<QStackedWidget>(*m_form, "DevSettingsPC")->setCurrentWidget(page);
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));

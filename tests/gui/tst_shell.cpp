@@ -309,18 +309,18 @@ void TestShell::helpShowsContentsOfTheLanguage()
     TAppSettingsForm settings(QStringLiteral("v2_4"));
     TZDevSettingsForm window(&settings, nullptr, QStringLiteral("v2_4"));
     TScriptedBoxes boxes; // none expected
-    Command(window, QStringLiteral("ShowHelpAction"))->trigger();
+    Command(window, "ShowHelpAction")->trigger();
     auto* help = window.findChild<THelpWindow*>();
     QVERIFY(help && help->isVisible());
     QCOMPARE(help->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
     QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("Основные настройки")));
 
     TLocalization::Instance().RegisterLanguage(QStringLiteral("EN"));
-    Command(window, QStringLiteral("ShowHelpAction"))->trigger();
+    Command(window, "ShowHelpAction")->trigger();
     QCOMPARE(help->Browser()->source().toLocalFile(), Program(QStringLiteral("help/en/index.htm")));
     // A language without help pages of its own gets the Russian ones.
     TLocalization::Instance().RegisterLanguage(QStringLiteral("TR"));
-    Command(window, QStringLiteral("ShowHelpAction"))->trigger();
+    Command(window, "ShowHelpAction")->trigger();
     QCOMPARE(help->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
 }
 
@@ -333,7 +333,7 @@ void TestShell::helpWithoutFolderWarns()
     TLocalization::Instance().SetProgramFolder(empty.path() + QLatin1Char('/'));
     TScriptedBoxes boxes;
     boxes.Acknowledge();
-    Command(window, QStringLiteral("ShowHelpAction"))->trigger();
+    Command(window, "ShowHelpAction")->trigger();
     TLocalization::Instance().SetProgramFolder(folder);
     QCOMPARE(boxes.Shown(), QStringList{QString::fromStdString(Mui::MessageText(11))});
     QVERIFY(!window.findChild<THelpWindow*>());

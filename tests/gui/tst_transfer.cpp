@@ -160,7 +160,7 @@ void TestTransfer::MakeWindow(std::shared_ptr<TSimDevice> device)
 
 void TestTransfer::ConnectSettings()
 {
-    Command(*m_form, QStringLiteral("MenuOnlineAction"))->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
@@ -170,7 +170,7 @@ void TestTransfer::ConnectSettings()
 void TestTransfer::StartDemo(int system)
 {
     m_settings->DefaultSystemCmb->setCurrentIndex(system);
-    Command(*m_form, QStringLiteral("MenuDemoAction"))->setChecked(true);
+    Command(*m_form, "MenuDemoAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->DemoTimerTimer();
     QVERIFY(m_connection->CurrentMap());
@@ -188,10 +188,10 @@ void TestTransfer::SelectPage(const QString& pageName)
 {
     const int index = m_form->Navigator()->PageNames().indexOf(pageName);
     QVERIFY2(index >= 0, qPrintable(pageName));
-    QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV")));
+    QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV"));
     for (int i = 0; i < index; ++i)
         ++it;
-    Child<QTreeWidget>(*m_form, QStringLiteral("DevSettingsTV"))->setCurrentItem(*it);
+    Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(*it);
     QCOMPARE(m_form->Pages()->Active()->PageName(), pageName);
 }
 
@@ -202,8 +202,8 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
     ConnectSettings();
     // The read that follows a connect shows no box and leaves both transfers available.
     QVERIFY(m_boxes->Shown().isEmpty());
-    QVERIFY(Command(*m_form, QStringLiteral("MenuReadAction"))->isEnabled());
-    QVERIFY(Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled());
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(Command(*m_form, "MenuWriteAction")->isEnabled());
     QVERIFY(!m_connection->DemoConfiguration());
 
     // The installer changes the user password and the built-in sounder on the page.
@@ -213,7 +213,7 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
     page->findChild<TRadioGroup*>(QStringLiteral("InternalSoundRG"))->Button(2)->click();
     page->findChild<QSpinBox*>(QStringLiteral("Timesound"))->setValue(42);
     m_boxes->Acknowledge();
-    Command(*m_form, QStringLiteral("MenuWriteAction"))->trigger();
+    Command(*m_form, "MenuWriteAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
     QCOMPARE(m_form->StatusText(0), Msg(28));
     QVERIFY(!m_connection->CurrentMap()->AnyModified());
@@ -231,7 +231,7 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
     // An explicit read informs with a box.
     m_boxes->Clear();
     m_boxes->Acknowledge();
-    Command(*m_form, QStringLiteral("MenuReadAction"))->trigger();
+    Command(*m_form, "MenuReadAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(31)});
     QCOMPARE(m_form->StatusText(0), Msg(31));
 }
@@ -249,13 +249,13 @@ void TestTransfer::failedReadKeepsConfiguration()
     device->SetFaultPlan(plan);
     m_boxes->Clear();
     m_boxes->Acknowledge();
-    Command(*m_form, QStringLiteral("MenuReadAction"))->trigger();
+    Command(*m_form, "MenuReadAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(32)});
     QCOMPARE(m_form->StatusText(0), Msg(32));
     QCOMPARE(Bytes(map, "internal_sound"), (std::vector<uint8_t>{1, 77}));
     // A map that did not come from this read must not go back to the panel.
-    QVERIFY(Command(*m_form, QStringLiteral("MenuReadAction"))->isEnabled());
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled());
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
     const uint64_t before = device->BytesReceived();
     m_boxes->Clear();
     m_boxes->Acknowledge();
@@ -271,19 +271,19 @@ void TestTransfer::unsupportedPanelTransfersNothing()
     profile.Descriptor.Major = 7;
     auto device = MakeSimulator(profile);
     MakeWindow(device);
-    Command(*m_form, QStringLiteral("MenuOnlineAction"))->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
     m_boxes->Clear();
     const uint64_t before = device->BytesReceived();
-    Command(*m_form, QStringLiteral("MenuReadAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("MenuReadAction"))->trigger();
+    Command(*m_form, "MenuReadAction")->setEnabled(true);
+    Command(*m_form, "MenuReadAction")->trigger();
     m_connection->Transfer()->MenuWriteActionExecute();
     QCOMPARE(device->BytesReceived(), before);
     QVERIFY(m_boxes->Shown().isEmpty());
-    QVERIFY(Command(*m_form, QStringLiteral("MenuReadAction"))->isEnabled());
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled());
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
 }
 
 void TestTransfer::receiverReadsAndWrites()
@@ -305,7 +305,7 @@ void TestTransfer::receiverReadsAndWrites()
     changed->StoreValue(value);
     m_boxes->Clear();
     m_boxes->Acknowledge();
-    Command(*m_form, QStringLiteral("MenuWriteAction"))->trigger();
+    Command(*m_form, "MenuWriteAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
     QCOMPARE(device->Memory()[changed->Address()], value[0]);
 }
@@ -317,9 +317,9 @@ void TestTransfer::factoryResetRestoresFactoryValues()
     TSarvoMemoryMap& map = *m_connection->CurrentMap();
     const std::vector<uint8_t> factory = Bytes(map, "internal_sound");
     map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 99});
-    Command(*m_form, QStringLiteral("SetFactorySettingsAction"))->setEnabled(true);
+    Command(*m_form, "SetFactorySettingsAction")->setEnabled(true);
     m_boxes->Acknowledge();
-    Command(*m_form, QStringLiteral("SetFactorySettingsAction"))->trigger();
+    Command(*m_form, "SetFactorySettingsAction")->trigger();
     QCOMPARE(Bytes(map, "internal_sound"), factory);
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(363)});
 }
@@ -356,8 +356,8 @@ void TestTransfer::saveAndOpenInDemo()
     const QString path = m_dir.filePath(name);
     QFile::remove(path);
     ChooseFile(path, saveFilter);
-    Command(*m_form, QStringLiteral("FileSaveAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("FileSaveAction"))->trigger();
+    Command(*m_form, "FileSaveAction")->setEnabled(true);
+    Command(*m_form, "FileSaveAction")->trigger();
     QCOMPARE(m_form->StatusText(0), Msg(5));
     QVERIFY(QFile::exists(path));
     QVERIFY(!map.AnyModified()); // saved: closing has nothing to ask
@@ -367,8 +367,8 @@ void TestTransfer::saveAndOpenInDemo()
     const QString captionBefore = m_form->windowTitle();
     m_boxes->Answer(QMessageBox::No); // the unsaved change is not kept
     ChooseFile(path, openFilter);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     QCOMPARE(m_form->StatusText(0), Msg(9));
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 12}));
     QVERIFY(m_form->windowTitle().startsWith(captionBefore + QStringLiteral(" - ")));
@@ -386,8 +386,8 @@ void TestTransfer::overwriteDeclinedKeepsOldFile()
     }
     ChooseFile(path, 0);
     m_boxes->Answer(QMessageBox::No);
-    Command(*m_form, QStringLiteral("FileSaveAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("FileSaveAction"))->trigger();
+    Command(*m_form, "FileSaveAction")->setEnabled(true);
+    Command(*m_form, "FileSaveAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(4)});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -410,8 +410,8 @@ void TestTransfer::brokenFileLeavesConfiguration()
         file.write(header + QByteArray(10, '\1'));
     }
     ChooseFile(path, 0);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     QVERIFY(m_form->StatusText(0).startsWith(Msg(10)));
     QCOMPARE(m_connection->CurrentMap(), before);
     QVERIFY(!before->AnyModified());
@@ -436,8 +436,8 @@ void TestTransfer::sixteenPartitionFileConvertsIntoConnectedPanel()
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Acknowledge();
     ChooseFile(path, 0);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     // The question lists what changes, then the share of settings carried over.
     QCOMPARE(m_boxes->Shown().size(), 2);
     QVERIFY(m_boxes->Shown()[0].contains(QStringLiteral("partition_name")));
@@ -462,8 +462,8 @@ void TestTransfer::compatibleFileListsChangesAndCanBeDeclined()
     m_boxes->Clear();
     m_boxes->Answer(QMessageBox::No);
     ChooseFile(path, 0);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     QCOMPARE(m_boxes->Shown().size(), 1);
     QVERIFY(m_boxes->Shown()[0].startsWith(Msg(322)));
     QVERIFY(m_boxes->Shown()[0].contains(QStringLiteral("internal_sound")));
@@ -474,7 +474,7 @@ void TestTransfer::compatibleFileListsChangesAndCanBeDeclined()
     // Accepted, the file's values replace the configuration.
     m_boxes->Clear();
     m_boxes->Answer(QMessageBox::Yes);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->trigger();
+    Command(*m_form, "FileOpenAction")->trigger();
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 55}));
 }
 
@@ -501,8 +501,8 @@ void TestTransfer::openingUnbindsKeysOfTransmitters()
     StartDemo(0);
     ChooseFile(path, 0);
     m_boxes->Acknowledge();
-    Command(*m_form, QStringLiteral("FileOpenAction"))->setEnabled(true);
-    Command(*m_form, QStringLiteral("FileOpenAction"))->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     QCOMPARE(m_boxes->Shown().size(), 1);
     const QString warning = m_boxes->Shown().first();
     QVERIFY2(warning.contains(QStringLiteral("3: 353433323130")), qPrintable(warning));
@@ -529,8 +529,8 @@ void TestTransfer::keptDemoConfigurationSurvivesConnect()
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(320)});
     QCOMPARE(m_connection->CurrentMap(), demo);
     QCOMPARE(Bytes(*demo, "internal_sound"), (std::vector<uint8_t>{2, 66}));
-    QVERIFY(Command(*m_form, QStringLiteral("MenuReadAction"))->isEnabled());
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled()); // nothing was read on this connection yet
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled()); // nothing was read on this connection yet
 
     // A read that fails keeps it too.
     m_connection->MenuDisconnectActionExecute();
@@ -597,7 +597,7 @@ void TestTransfer::unplugDuringReadWarnsAfterTheReadEnds()
     device->SetFaultPlan(plan);
     m_boxes->Clear();
     m_boxes->Acknowledge(2); // the failed read, then the removal
-    Command(*m_form, QStringLiteral("MenuReadAction"))->trigger();
+    Command(*m_form, "MenuReadAction")->trigger();
     QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
     QVERIFY(!m_connection->Device().IsConnected());
     QVERIFY(m_boxes->Shown().contains(Msg(32)));
@@ -613,7 +613,7 @@ void TestTransfer::commandLineFileOpensInDemo()
     QVERIFY(source->SaveToFile(path.toStdString(), SarvoMap::TConfigFileFormat::Binary));
     MakeWindow(MakeSimulator("QVM-D-e"));
     QVERIFY(m_connection->OpenCommandLineFile(path));
-    QVERIFY(Command(*m_form, QStringLiteral("MenuDemoAction"))->isChecked());
+    QVERIFY(Command(*m_form, "MenuDemoAction")->isChecked());
     QCOMPARE(m_form->Navigator()->CurrentSection(), QStringLiteral("QVM-D-e"));
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{1, 21}));
     QVERIFY(m_form->windowTitle().contains(QStringLiteral("ev3.11.4")));
@@ -630,15 +630,15 @@ void TestTransfer::unplugDuringReadAfterConnectSaysSoOnce()
     plan.Kind = TSimFaultKind::Unplug;
     plan.AfterPackets = 40; // identification passes, the configuration read does not
     device->SetFaultPlan(plan);
-    Command(*m_form, QStringLiteral("MenuOnlineAction"))->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_form->OpenCategory(TCategory::DeviceSettings);
     m_boxes->Acknowledge(2); // the failed read, then the removal
     m_connection->OnlineTimerTimer();
     QCOMPARE(m_form->StatusText(0), Msg(32));
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
     QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
     QVERIFY(!m_connection->Device().IsConnected());
-    QVERIFY(!Command(*m_form, QStringLiteral("MenuWriteAction"))->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
     QTest::qWait(100); // the removal is reported once, not again later
     QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
 }
