@@ -12,7 +12,6 @@
 #include "link/DeviceIdentity.h"
 #include "link/SarvoDevice.h"
 #include "messages/Mui.h"
-#include "shell/AppSettingsForm.h"
 #include "shell/FileDialogs.h"
 #include "session/ConfigSession.h"
 #include "shell/MessageBoxes.h"
@@ -23,7 +22,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProgressBar>
 
 using SarvoMap::TSarvoMemoryMap;
@@ -89,7 +87,7 @@ QString TConfigurationFileActions::ProposedFileName(const QString& devPrefix, co
 
 QString TConfigurationFileActions::UserConfFolder() const
 {
-    QString folder = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->UserConfPath->text() : QString();
+    QString folder = m_form->ProgramSettings().ConfigurationFolder;
     if (folder.isEmpty())
         folder = QStringLiteral("conf");
     if (QDir::isRelativePath(folder))

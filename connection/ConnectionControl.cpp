@@ -21,16 +21,12 @@
 #include "messages/Mui.h"
 #include "session/ConfigSession.h"
 #include "session/DeviceConnection.h"
-#include "shell/AppSettingsForm.h"
 #include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -355,7 +351,7 @@ TRChangeSoftPage* TConnectionControl::FirmwarePage() const
 
 QString TConnectionControl::FirmwareFolder() const
 {
-    QString folder = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->FirmwarePath->text() : QString();
+    QString folder = m_form->ProgramSettings().FirmwareFolder;
     if (folder.isEmpty())
         folder = QStringLiteral("base");
     return QDir::isRelativePath(folder) ? m_form->ProgramFolder() + folder : folder;
@@ -404,7 +400,7 @@ void TConnectionControl::ListAllFirmware()
 {
     // Opening a firmware area shows the files at hand when the settings ask for it.
     TRChangeSoftPage* page = FirmwarePage();
-    if (!page || !m_form->AppSettingsForm() || !m_form->AppSettingsForm()->ShowAllSoftChB->isChecked())
+    if (!page || !m_form->ProgramSettings().ShowAllFirmware)
         return;
     if (m_form->WorkArea() == WorkAreaDeviceFirmware && m_form->CommandChecked(TWindowCommand::Demo)) {
         for (const char* pattern : {"305*.tsk", "*mro*.tsk", "qvm-rpu*.tsk", "*veld*.tsk"})
@@ -575,7 +571,7 @@ void TConnectionControl::DemoTimerTimer()
     m_demoTimer->stop();
     if (m_form->WorkArea() != WorkAreaDeviceSettings)
         return;
-    const int system = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->DefaultSystemCmb->currentIndex() : 0;
+    const int system = m_form->ProgramSettings().DemoSystem;
     static const int kMajors[] = {1, 3, 5};
     const int type = system == 3 ? 18 : 305;
     const int major = system >= 0 && system < 3 ? kMajors[system] : 0;

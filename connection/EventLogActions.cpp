@@ -20,7 +20,6 @@
 #include "messages/Mui.h"
 #include "session/ConfigSession.h"
 #include "session/DeviceConnection.h"
-#include "shell/AppSettingsForm.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
 #include "ui/CategoryPanelGroup.h"
@@ -33,7 +32,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -107,7 +105,7 @@ TREventLogViewPage* TEventLogActions::Page() const
 
 QString TEventLogActions::ReportFolder() const
 {
-    QString folder = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->LogReportPath->text() : QString();
+    QString folder = m_form->ProgramSettings().ReportFolder;
     if (folder.isEmpty())
         folder = QStringLiteral("report");
     return QDir::isRelativePath(folder) ? m_form->ProgramFolder() + folder : folder;

@@ -30,9 +30,11 @@
 #include <QCoreApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -650,6 +652,19 @@ void TZDevSettingsForm::InitialisePages()
     m_captionFormat = QString::fromStdString(Mui::MessageText(1));
     m_partitionPropertyNames = QString::fromStdString(Mui::MessageText(275)).split(QLatin1Char('/'));
     m_pages->InitialisePages();
+}
+
+TProgramSettings TZDevSettingsForm::ProgramSettings() const
+{
+    TProgramSettings values;
+    if (!m_settings)
+        return values;
+    values.FirmwareFolder = m_settings->FirmwarePath->text();
+    values.ConfigurationFolder = m_settings->UserConfPath->text();
+    values.ReportFolder = m_settings->LogReportPath->text();
+    values.ShowAllFirmware = m_settings->ShowAllSoftChB->isChecked();
+    values.DemoSystem = m_settings->DefaultSystemCmb->currentIndex();
+    return values;
 }
 
 void TZDevSettingsForm::AppSettingsActionExecute()

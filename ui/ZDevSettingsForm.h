@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include "ui/ProgramSettings.h"
 #include "ui/WindowCommand.h"
 #include "ui/WindowController.h"
 #include "ui/WorkAreas.h"
@@ -115,7 +116,8 @@ public:
     void SaveWindowState() const;
     void RestoreWindowState();
 
-    TAppSettingsForm* AppSettingsForm() const { return m_settings; }
+    // The settings of the program settings dialog (the defaults without one).
+    TProgramSettings ProgramSettings() const;
 
     // The settings pages, what they work on, and the framework that shows them.
     TPageContext* PageContext() const { return m_pageContext; }
