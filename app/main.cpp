@@ -7,7 +7,6 @@
 #include "messages/Mui.h"
 #include "session/ConfigSession.h"
 #include "shell/AppSettingsStore.h"
-#include "ui/CategoryPanelGroup.h"
 #include "shell/MessageBoxes.h"
 #include "shell/AboutBox.h"
 #include "shell/AppSettingsForm.h"
@@ -18,7 +17,6 @@
 #include "shell/WaitFrm.h"
 #include "ui/ZDevSettingsForm.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QComboBox>
@@ -101,16 +99,16 @@ int Run(QApplication& app)
     // Neighbouring ranges are read in one window unless the setting asks for the exact
     // ranges (a device that misbehaves on the bytes between them).
     connection->Config().SetExactRanges(TAppSettingsStore(versionTag).ReadBool(QStringLiteral("ExactRanges"), false));
-    mainWindow.CloseHook = [connection] { connection->CloseWindow(); };
+    QObject::connect(&mainWindow, &TZDevSettingsForm::Closing, connection, &TConnectionControl::CloseWindow);
 
     if (startup.FirstRun)
         settings->OKBitBtnClick(); // the defaults now in the dialog become the stored settings
 
     // The mode comes first: whatever opens a category afterwards must find it set.
     if (settings->DefaultModeCmB->currentIndex() == 0)
-        mainWindow.MenuDemoAction->setChecked(true);
+        mainWindow.SetCommandChecked(TWindowCommand::Demo, true);
     else
-        mainWindow.MenuOnlineAction->setChecked(true);
+        mainWindow.SetCommandChecked(TWindowCommand::Online, true);
     mainWindow.RestoreWindowState();
     InstallFirstPaintProbe(&mainWindow);
     mainWindow.show();
@@ -128,9 +126,9 @@ int Run(QApplication& app)
         connection->EventLogArea()->OpenCommandLineFile(line.File);
     } else if (port.startsWith(QLatin1String("sim:")) && !line.Port.isEmpty()) {
         // Started against the simulator: connect in the settings area straight away.
-        mainWindow.MenuOnlineAction->setChecked(true);
-        if (mainWindow.CategoryPanelGroup1->Expanded() != mainWindow.CategoryPanel2)
-            mainWindow.CategoryPanelGroup1->Expand(mainWindow.CategoryPanel2);
+        mainWindow.SetCommandChecked(TWindowCommand::Online, true);
+        if (mainWindow.OpenedCategory() != TCategory::DeviceSettings)
+            mainWindow.OpenCategory(TCategory::DeviceSettings);
     }
     return app.exec();
 }

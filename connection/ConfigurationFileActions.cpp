@@ -12,7 +12,6 @@
 #include "link/DeviceIdentity.h"
 #include "link/SarvoDevice.h"
 #include "messages/Mui.h"
-#include "shell/AppSettingsForm.h"
 #include "shell/FileDialogs.h"
 #include "session/ConfigSession.h"
 #include "shell/MessageBoxes.h"
@@ -23,7 +22,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProgressBar>
 
 using SarvoMap::TSarvoMemoryMap;
@@ -67,12 +65,12 @@ std::string Utf8(const QString& text)
 TConfigurationFileActions::TConfigurationFileActions(TZDevSettingsForm* form, TConnectionControl* connection)
     : QObject(form), m_form(form), m_connection(connection)
 {
-    connect(form->FileSaveAction, &QAction::triggered, this, [this] {
-        if (m_form->WorkArea == WorkAreaDeviceSettings)
+    connect(form, &TZDevSettingsForm::CommandTriggered, this, [this](TWindowCommand command) {
+        if (m_form->WorkArea() != WorkAreaDeviceSettings)
+            return;
+        if (command == TWindowCommand::FileSave)
             FileSaveActionExecute();
-    });
-    connect(form->FileOpenAction, &QAction::triggered, this, [this] {
-        if (m_form->WorkArea == WorkAreaDeviceSettings)
+        else if (command == TWindowCommand::FileOpen)
             FileOpenActionExecute();
     });
 }
@@ -89,7 +87,7 @@ QString TConfigurationFileActions::ProposedFileName(const QString& devPrefix, co
 
 QString TConfigurationFileActions::UserConfFolder() const
 {
-    QString folder = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->UserConfPath->text() : QString();
+    QString folder = m_form->ProgramSettings().ConfigurationFolder;
     if (folder.isEmpty())
         folder = QStringLiteral("conf");
     if (QDir::isRelativePath(folder))
@@ -101,8 +99,8 @@ QString TConfigurationFileActions::UserConfFolder() const
 void TConfigurationFileActions::FileSaveActionExecute()
 {
     TSarvoMemoryMap* map = m_connection->CurrentMap();
-    m_form->Navigator->SaveSettingsButtonClick();
-    m_form->MainProgressGauge->setValue(0);
+    m_form->Navigator()->SaveSettingsButtonClick();
+    m_form->SetGaugeValue(0);
     m_form->SetStatusText(0, Msg(2));
     if (!map)
         return;
@@ -120,25 +118,25 @@ void TConfigurationFileActions::FileSaveActionExecute()
         return;
     }
     if (QFileInfo::exists(choice.Path) && !TMessageBoxes::WarningQuestion(m_form, Msg(4))) {
-        m_form->MainProgressGauge->setValue(0);
+        m_form->SetGaugeValue(0);
         return;
     }
     const auto format = static_cast<SarvoMap::TConfigFileFormat>(std::clamp(choice.Filter, 0, 2));
     // Saved: nothing is left to ask about on closing (the session clears Modified).
     const TSessionResult saved = m_connection->Config().Save(Utf8(choice.Path), format);
     if (saved) {
-        m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->maximum());
+        m_form->SetGaugeValue(m_form->GaugeMaximum());
         m_form->SetStatusText(0, Msg(5));
     } else {
         m_form->SetStatusText(0, Msg(6) + QStringLiteral(" (") + QString::fromStdString(saved.Cause) + QLatin1Char(')'));
     }
-    m_form->MainProgressGauge->setValue(0);
+    m_form->SetGaugeValue(0);
 }
 
 void TConfigurationFileActions::FileOpenActionExecute()
 {
     m_connection->OfferUnsavedChanges();
-    m_form->MainProgressGauge->setValue(0);
+    m_form->SetGaugeValue(0);
     m_form->SetStatusText(0, Msg(8));
     TSarvoMemoryMap* current = m_connection->CurrentMap();
     TFileDialogs::TRequest request;
@@ -169,14 +167,14 @@ void TConfigurationFileActions::FileOpenActionExecute()
     const TDeviceDescriptor fileDescriptor = DescriptorOf(*fileMap);
     if (!TakeOver(fileMap)) {
         m_form->SetStatusText(0, Msg(7));
-        m_form->MainProgressGauge->setValue(0);
+        m_form->SetGaugeValue(0);
         return;
     }
     UnbindTransmitterKeys();
     m_form->SetCaptionSuffix(FileCaption(fileDescriptor));
     m_form->SetStatusText(0, Msg(9));
-    m_form->Navigator->ReloadCurrentPage();
-    m_form->MainProgressGauge->setValue(0);
+    m_form->Navigator()->ReloadCurrentPage();
+    m_form->SetGaugeValue(0);
 }
 
 QString TConfigurationFileActions::FileCaption(const TDeviceDescriptor& file)

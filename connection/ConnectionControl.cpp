@@ -21,23 +21,14 @@
 #include "messages/Mui.h"
 #include "session/ConfigSession.h"
 #include "session/DeviceConnection.h"
-#include "shell/AppSettingsForm.h"
 #include "shell/MessageBoxes.h"
 #include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QMenu>
-#include "ui/CategoryPanelGroup.h"
-#include <QProgressBar>
 #include <QThread>
 #include <QTimer>
-#include <QTreeWidget>
 
 using SarvoMap::TMapCatalogue;
 using SarvoMap::TSarvoMemoryMap;
@@ -48,6 +39,15 @@ namespace {
 QString Msg(int number)
 {
     return QString::fromStdString(Mui::MessageText(number));
+}
+
+QTimer* NewSingleShot(const QString& name, QObject* parent)
+{
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(name);
+    timer->setSingleShot(true);
+    timer->setInterval(500);
+    return timer;
 }
 
 } // namespace
@@ -79,41 +79,50 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
     });
     TProgressGauge gauge;
     gauge.SetMaximum = [this](int maximum) {
-        m_form->MainProgressGauge->setRange(0, maximum);
-        m_form->MainProgressGauge->setValue(0);
+        m_form->SetGaugeMaximum(maximum);
+        m_form->SetGaugeValue(0);
     };
-    gauge.Step = [this] { m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->value() + 1); };
+    gauge.Step = [this] { m_form->SetGaugeValue(m_form->GaugeValue() + 1); };
     device->SetProgressGauge(gauge);
 
-    connect(form->MenuConnectAction, &QAction::triggered, this, &TConnectionControl::MenuConnectActionExecute);
-    connect(form->MenuDisconnectAction, &QAction::triggered, this, &TConnectionControl::MenuDisconnectActionExecute);
-    connect(form->MenuDemoAction, &QAction::triggered, this, &TConnectionControl::MenuDemoActionExecute);
-    connect(form->MenuOnlineAction, &QAction::triggered, this, &TConnectionControl::MenuOnlineActionExecute);
-    connect(form->DemoTimer, &QTimer::timeout, this, &TConnectionControl::DemoTimerTimer);
-    connect(form->OnlineTimer, &QTimer::timeout, this, &TConnectionControl::OnlineTimerTimer);
-    for (QAction* item : form->DConnectBM->actions())
-        connect(item, &QAction::triggered, this, [this, item] {
-            m_form->MenuConnectAction->setData(item->data());
-            MenuConnectActionExecute();
-        });
-    form->DisconnectHook = [this] { MenuDisconnectActionExecute(); };
-    form->FirmwareAreaOpenedHook = [this] { ListAllFirmware(); };
-    form->CurrentMapSource = [this] { return m_config->Map(); };
-    form->ClearEventLogHook = [this] { return ClearEventLog(); };
+    m_demoTimer = NewSingleShot(QStringLiteral("DemoTimer"), this);
+    m_onlineTimer = NewSingleShot(QStringLiteral("OnlineTimer"), this);
+    connect(m_demoTimer, &QTimer::timeout, this, &TConnectionControl::DemoTimerTimer);
+    connect(m_onlineTimer, &QTimer::timeout, this, &TConnectionControl::OnlineTimerTimer);
+    connect(form, &TZDevSettingsForm::CommandTriggered, this, &TConnectionControl::CommandTriggered);
+    connect(form, &TZDevSettingsForm::CategoryEntered, this, &TConnectionControl::MenuDisconnectActionExecute);
+    connect(form, &TZDevSettingsForm::FirmwareAreaOpened, this, &TConnectionControl::ListAllFirmware);
     m_transfer = new TSettingsTransfer(form, this);
     m_fileActions = new TConfigurationFileActions(form, this);
     m_eventLog = new TEventLogActions(form, this);
     m_firmware = new TFirmwareActions(form, this);
-    form->DeviceConnectedSource = [this] { return m_link->IsConnected(); };
-    form->ExchangeRunningSource = [this] { return m_busy; };
-    form->EnterDeviceSettingsHook = [this] { EnterDeviceSettings(); };
-    form->MenuConnectAction->setVisible(false);
-    form->MenuDisconnectAction->setVisible(false);
+    form->SetController(this);
+    connect(form, &TZDevSettingsForm::DeviceSettingsEntered, this, &TConnectionControl::EnterDeviceSettings);
+    form->SetCommandVisible(TWindowCommand::Connect, false);
+    form->SetCommandVisible(TWindowCommand::Disconnect, false);
 }
 
 TConnectionControl::~TConnectionControl()
 {
+    // The window outlives its children by a little: it must not ask a controller that is gone.
+    m_form->SetController(nullptr);
     m_link->Disconnect();
+}
+
+void TConnectionControl::CommandTriggered(TWindowCommand command)
+{
+    switch (command) {
+    case TWindowCommand::Connect: MenuConnectActionExecute(); break;
+    case TWindowCommand::Disconnect: MenuDisconnectActionExecute(); break;
+    case TWindowCommand::Demo: MenuDemoActionExecute(); break;
+    case TWindowCommand::Online: MenuOnlineActionExecute(); break;
+    default: break;
+    }
+}
+
+bool TConnectionControl::DeviceConnected() const
+{
+    return m_link->IsConnected();
 }
 
 TPort* TConnectionControl::Port() const
@@ -160,26 +169,25 @@ void TConnectionControl::SetBusy(bool busy)
     // While an exchange runs nothing may start a second one; afterwards exactly the
     // actions disabled here come back. Hidden actions are left alone: Qt reports them
     // disabled, and "restoring" that would disable them for good once shown again.
-    const QList<QAction*> actions{m_form->MenuConnectAction, m_form->MenuDisconnectAction, m_form->MenuReadAction,
-                                  m_form->MenuWriteAction,   m_form->SetFactorySettingsAction,
-                                  m_form->WriteFirmwareAction, m_form->ReadEventLogAction, m_form->FileOpenAction,
-                                  m_form->FileSaveAction, m_form->ExportHtmlAction,
-                                  m_form->ExportExcelAction, m_form->ShowAllAction, m_form->FilterAction};
+    using C = TWindowCommand;
+    static constexpr C kCommands[] = {C::Connect,     C::Disconnect,    C::Read,         C::Write, C::FactorySettings,
+                                      C::WriteFirmware, C::ReadEventLog, C::FileOpen,    C::FileSave, C::ExportHtml,
+                                      C::ExportExcel, C::ShowAll,       C::Filter};
     if (busy) {
         m_disabledWhileBusy.clear();
-        for (QAction* a : actions)
-            if (a->isVisible() && a->isEnabled()) {
-                m_disabledWhileBusy << a;
-                a->setEnabled(false);
+        for (C command : kCommands)
+            if (m_form->CommandVisible(command) && m_form->CommandEnabled(command)) {
+                m_disabledWhileBusy << command;
+                m_form->SetCommandEnabled(command, false);
             }
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
-        for (QAction* a : std::as_const(m_disabledWhileBusy))
-            a->setEnabled(true);
+        for (C command : std::as_const(m_disabledWhileBusy))
+            m_form->SetCommandEnabled(command, true);
         m_disabledWhileBusy.clear();
         QApplication::restoreOverrideCursor();
     }
-    m_form->CategoryPanelGroup1->setEnabled(!busy);
+    m_form->SetCategoriesEnabled(!busy);
 }
 
 bool TConnectionControl::PortFailed(const TSessionResult& result)
@@ -200,17 +208,17 @@ bool TConnectionControl::PortFailed(const TSessionResult& result)
 
 void TConnectionControl::ShowConnected(bool connected)
 {
-    m_form->MenuDisconnectAction->setVisible(connected);
-    m_form->MenuDisconnectAction->setEnabled(connected);
-    m_form->MenuConnectAction->setVisible(!connected && m_form->WorkArea != 0 && m_form->WorkArea != 4
-                                          && m_form->WorkArea != 5);
-    m_form->MenuConnectAction->setEnabled(true);
+    const TWorkArea area = m_form->WorkArea();
+    m_form->SetCommandVisible(TWindowCommand::Disconnect, connected);
+    m_form->SetCommandEnabled(TWindowCommand::Disconnect, connected);
+    m_form->SetCommandVisible(TWindowCommand::Connect, !connected && area != 0 && area != 4 && area != 5);
+    m_form->SetCommandEnabled(TWindowCommand::Connect, true);
     emit ConnectionChanged(connected);
 }
 
 void TConnectionControl::StartDemoTimer(int ms)
 {
-    m_form->DemoTimer->start(ms);
+    m_demoTimer->start(ms);
 }
 
 void TConnectionControl::MenuConnectActionExecute()
@@ -220,7 +228,7 @@ void TConnectionControl::MenuConnectActionExecute()
     ReportStatus(0, Msg(18));
     m_link->Device().Clock().Sleep(250);
     ReportStatus(0, Msg(19));
-    switch (m_form->WorkArea) {
+    switch (m_form->WorkArea()) {
     case WorkAreaRadioNetwork: ConnectRadioNetwork(); break;
     case WorkAreaDeviceSettings: ConnectSettings(); break;
     case WorkAreaDeviceFirmware: ConnectFirmware(); break;
@@ -243,8 +251,8 @@ void TConnectionControl::ConnectRadioNetwork()
         return;
     }
     ShowConnected(true);
-    m_form->MenuReadAction->setEnabled(false);
-    m_form->MenuWriteAction->setEnabled(false);
+    m_form->SetCommandEnabled(TWindowCommand::Read, false);
+    m_form->SetCommandEnabled(TWindowCommand::Write, false);
     ReportStatus(1, DeviceLine(m_link->Descriptor()));
     ReportStatus(0, Msg(24));
 }
@@ -264,13 +272,12 @@ void TConnectionControl::ConnectSettings()
         return;
     }
     ShowConnected(true);
-    m_form->MenuReadAction->setEnabled(false);
-    m_form->MenuWriteAction->setEnabled(false);
-    if (QTreeWidgetItem* first = m_form->DevSettingsTV->topLevelItem(0))
-        m_form->DevSettingsTV->setCurrentItem(first);
+    m_form->SetCommandEnabled(TWindowCommand::Read, false);
+    m_form->SetCommandEnabled(TWindowCommand::Write, false);
+    m_form->SelectFirstSetting();
     // A configuration from a file or the Demo default is the user's: ask before the
     // device's replaces it.
-    if ((ConfigurationOpen() || m_form->DemoConfiguration) && CurrentMap()) {
+    if ((ConfigurationOpen() || m_demoConfiguration) && CurrentMap()) {
         if (FitsConnectedDevice(*CurrentMap())) {
             AfterConnect(TMessageBoxes::Question(m_form, Msg(320)));
         } else if (TMessageBoxes::Question(m_form, Msg(321))) {
@@ -285,8 +292,8 @@ void TConnectionControl::ConnectSettings()
 
 void TConnectionControl::ConnectFirmware()
 {
-    m_form->MenuConnectAction->setVisible(false);
-    m_form->MenuDisconnectAction->setVisible(true);
+    m_form->SetCommandVisible(TWindowCommand::Connect, false);
+    m_form->SetCommandVisible(TWindowCommand::Disconnect, true);
     SetBusy(true);
     const TSessionResult result = m_link->Connect(0);
     SetBusy(false);
@@ -308,16 +315,16 @@ void TConnectionControl::ConnectFirmware()
         ListFirmwareFor(TRChangeSoftPage::PatternsForDevice(d.DeviceCode));
     }
     ReportStatus(0, Msg(24));
-    m_form->WriteFirmwareAction->setEnabled(true);
+    m_form->SetCommandEnabled(TWindowCommand::WriteFirmware, true);
 }
 
 void TConnectionControl::ConnectModule()
 {
-    const int subMode = m_form->MenuConnectAction->data().toInt() - 1;
-    m_form->MenuConnectAction->setData(0);
+    const int subMode = m_form->CommandTag(TWindowCommand::Connect) - 1;
+    m_form->SetCommandTag(TWindowCommand::Connect, 0);
     if (subMode < 0) {
         ReportStatus(0, Msg(7));
-        m_form->MenuDisconnectAction->setVisible(false);
+        m_form->SetCommandVisible(TWindowCommand::Disconnect, false);
         return;
     }
     SetBusy(true);
@@ -332,19 +339,19 @@ void TConnectionControl::ConnectModule()
     }
     ShowConnected(true);
     ShowModule(static_cast<uint8_t>(subMode));
-    m_form->DConnectBM->menuAction()->setVisible(false);
+    m_form->SetMenuVisible(TWindowMenu::ModuleConnect, false);
     ReportStatus(0, Msg(24));
-    m_form->WriteFirmwareAction->setEnabled(true);
+    m_form->SetCommandEnabled(TWindowCommand::WriteFirmware, true);
 }
 
 TRChangeSoftPage* TConnectionControl::FirmwarePage() const
 {
-    return qobject_cast<TRChangeSoftPage*>(m_form->Pages->Find(QStringLiteral("RChangeSoftTS")));
+    return qobject_cast<TRChangeSoftPage*>(m_form->Pages()->Find(QStringLiteral("RChangeSoftTS")));
 }
 
 QString TConnectionControl::FirmwareFolder() const
 {
-    QString folder = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->FirmwarePath->text() : QString();
+    QString folder = m_form->ProgramSettings().FirmwareFolder;
     if (folder.isEmpty())
         folder = QStringLiteral("base");
     return QDir::isRelativePath(folder) ? m_form->ProgramFolder() + folder : folder;
@@ -393,12 +400,12 @@ void TConnectionControl::ListAllFirmware()
 {
     // Opening a firmware area shows the files at hand when the settings ask for it.
     TRChangeSoftPage* page = FirmwarePage();
-    if (!page || !m_form->AppSettingsForm() || !m_form->AppSettingsForm()->ShowAllSoftChB->isChecked())
+    if (!page || !m_form->ProgramSettings().ShowAllFirmware)
         return;
-    if (m_form->WorkArea == WorkAreaDeviceFirmware && m_form->MenuDemoAction->isChecked()) {
+    if (m_form->WorkArea() == WorkAreaDeviceFirmware && m_form->CommandChecked(TWindowCommand::Demo)) {
         for (const char* pattern : {"305*.tsk", "*mro*.tsk", "qvm-rpu*.tsk", "*veld*.tsk"})
             page->ListFirmwareFiles(FirmwareFolder(), QString::fromLatin1(pattern));
-    } else if (m_form->WorkArea == WorkAreaModuleFirmware) {
+    } else if (m_form->WorkArea() == WorkAreaModuleFirmware) {
         page->ClearFileList();
         for (const char* pattern : {"370*.*", "qvm-rpu*.tsk"})
             page->ListFirmwareFiles(FirmwareFolder(), QString::fromLatin1(pattern));
@@ -424,12 +431,12 @@ void TConnectionControl::BuildTreeFor(const TDeviceDescriptor& descriptor)
     if (type.empty())
         return; // not a device the settings tree knows: leave it as it is
     m_deviceType = QString::fromStdString(type);
-    m_form->Navigator->BuildSettingsTree(m_deviceType);
+    m_form->Navigator()->BuildSettingsTree(m_deviceType);
 }
 
 void TConnectionControl::AfterConnect(bool read)
 {
-    m_form->MenuReadAction->setEnabled(true);
+    m_form->SetCommandEnabled(TWindowCommand::Read, true);
     const TDeviceDescriptor descriptor = m_link->Descriptor();
     // The configuration in memory stays when the user keeps it (no read), and a read
     // that fails leaves it as it was; a map that does not fit the device gives way to
@@ -438,15 +445,15 @@ void TConnectionControl::AfterConnect(bool read)
     if (!read && kept) {
         m_config->KeepForDevice(*m_link);
     } else if (!kept && descriptor.Major != 6 && !PickMapFor(descriptor)) {
-        m_form->Navigator->BuildSettingsTree(QStringLiteral("NoDevice"));
+        m_form->Navigator()->BuildSettingsTree(QStringLiteral("NoDevice"));
         StartDemoTimer(3000);
         return;
     }
     if (read) {
         // The read that follows a connect reports only in the status bar.
-        m_form->InformAfterRead = false;
-        m_form->MenuReadAction->trigger();
-        m_form->InformAfterRead = true;
+        m_transfer->SetInformAfterRead(false);
+        m_form->TriggerCommand(TWindowCommand::Read);
+        m_transfer->SetInformAfterRead(true);
         if (m_transfer->LastReadSucceeded())
             m_form->SetCaptionSuffix(QString());
     }
@@ -477,11 +484,11 @@ void TConnectionControl::MenuDisconnectActionExecute()
 {
     ReportStatus(0, Msg(12));
     ReportStatus(1, QString());
-    const int area = m_form->WorkArea;
+    const TWorkArea area = m_form->WorkArea();
     if (area == 1 || area == 2 || area == 3 || area == 6)
         ShowConnectAction();
     if (area == 2)
-        m_form->DConnectBM->menuAction()->setVisible(true);
+        m_form->SetMenuVisible(TWindowMenu::ModuleConnect, true);
     DisableTransfers();
     if (TRChangeSoftPage* page = FirmwarePage())
         page->ClearDeviceInfo();
@@ -522,49 +529,49 @@ void TConnectionControl::MenuDemoActionExecute()
 void TConnectionControl::MenuOnlineActionExecute()
 {
     // Demo does the same after ending the connection; neither connects by itself.
-    if (m_form->WorkArea >= 1 && m_form->WorkArea <= 3)
+    if (m_form->WorkArea() >= 1 && m_form->WorkArea() <= 3)
         ShowConnectAction();
     DisableTransfers();
 }
 
 void TConnectionControl::ShowConnectAction()
 {
-    m_form->MenuDisconnectAction->setVisible(false);
-    m_form->MenuConnectAction->setVisible(m_form->WorkArea != 2);
-    m_form->MenuConnectAction->setEnabled(true);
+    m_form->SetCommandVisible(TWindowCommand::Disconnect, false);
+    m_form->SetCommandVisible(TWindowCommand::Connect, m_form->WorkArea() != 2);
+    m_form->SetCommandEnabled(TWindowCommand::Connect, true);
 }
 
 void TConnectionControl::DisableTransfers()
 {
-    m_form->MenuReadAction->setEnabled(false);
-    m_form->MenuWriteAction->setEnabled(false);
-    m_form->WriteFirmwareAction->setEnabled(false);
+    m_form->SetCommandEnabled(TWindowCommand::Read, false);
+    m_form->SetCommandEnabled(TWindowCommand::Write, false);
+    m_form->SetCommandEnabled(TWindowCommand::WriteFirmware, false);
 }
 
 void TConnectionControl::EnterDeviceSettings()
 {
-    if (m_form->MenuDemoAction->isChecked()) {
+    if (m_form->CommandChecked(TWindowCommand::Demo)) {
         StartDemoTimer(100);
     } else {
-        m_form->Navigator->BuildSettingsTree(QStringLiteral("Wait"));
-        m_form->OnlineTimer->start(500);
+        m_form->Navigator()->BuildSettingsTree(QStringLiteral("Wait"));
+        m_onlineTimer->start(500);
     }
 }
 
 void TConnectionControl::OnlineTimerTimer()
 {
-    m_form->OnlineTimer->stop();
-    m_form->MenuOnlineAction->setChecked(true);
+    m_onlineTimer->stop();
+    m_form->SetCommandChecked(TWindowCommand::Online, true);
     MenuOnlineActionExecute();
     MenuConnectActionExecute();
 }
 
 void TConnectionControl::DemoTimerTimer()
 {
-    m_form->DemoTimer->stop();
-    if (m_form->WorkArea != WorkAreaDeviceSettings)
+    m_demoTimer->stop();
+    if (m_form->WorkArea() != WorkAreaDeviceSettings)
         return;
-    const int system = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->DefaultSystemCmb->currentIndex() : 0;
+    const int system = m_form->ProgramSettings().DemoSystem;
     static const int kMajors[] = {1, 3, 5};
     const int type = system == 3 ? 18 : 305;
     const int major = system >= 0 && system < 3 ? kMajors[system] : 0;
@@ -579,9 +586,9 @@ void TConnectionControl::DemoTimerTimer()
         }
         m_config->Adopt(std::move(map), TConfigOrigin::Demo);
     }
-    m_form->DemoConfiguration = !ConfigurationOpen();
+    m_demoConfiguration = !ConfigurationOpen();
     RebuildForCurrentMap();
-    m_form->ShowHelpFile(m_form->Navigator->HelpPagePath(QStringLiteral("ChangeConf")));
+    m_form->ShowHelpFile(m_form->Navigator()->HelpPagePath(QStringLiteral("ChangeConf")));
 }
 
 bool TConnectionControl::ClearEventLog()
@@ -607,7 +614,7 @@ void TConnectionControl::RebuildForCurrentMap()
         BuildTreeFor(SarvoMap::ToIdentification(descriptor));
     } else {
         m_deviceType = QStringLiteral("NoDevice");
-        m_form->Navigator->BuildSettingsTree(m_deviceType);
+        m_form->Navigator()->BuildSettingsTree(m_deviceType);
     }
 }
 
@@ -630,9 +637,9 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
         SarvoMap::TSarvoDescriptor descriptor;
         SarvoMap::GetDescriptor(*map, descriptor);
         SetConfiguration(std::move(map), true, path);
-        m_form->MenuDemoAction->setChecked(true);
-        m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
-        m_form->DemoTimer->stop();
+        m_form->SetCommandChecked(TWindowCommand::Demo, true);
+        m_form->OpenCategory(TCategory::DeviceSettings);
+        m_demoTimer->stop();
         BuildTreeFor(SarvoMap::ToIdentification(descriptor));
         m_form->SetCaptionSuffix(TConfigurationFileActions::FileCaption(SarvoMap::ToIdentification(descriptor)));
         return true;
@@ -643,8 +650,8 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
 
 void TConnectionControl::OfferUnsavedChanges()
 {
-    m_form->Navigator->SaveSettingsButtonClick();
-    if (m_form->WorkArea != WorkAreaDeviceSettings || !CurrentMap() || !CurrentMap()->AnyModified())
+    m_form->Navigator()->SaveSettingsButtonClick();
+    if (m_form->WorkArea() != WorkAreaDeviceSettings || !CurrentMap() || !CurrentMap()->AnyModified())
         return;
     if (m_link->IsConnected()) {
         if (TMessageBoxes::Question(m_form, Msg(304)))

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "link/DeviceDescriptor.h"
+#include "ui/WindowCommand.h"
+#include "ui/WindowController.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class QAction;
 class QTimer;
 class TPort;
 class TSarvoDevice;
@@ -30,7 +31,7 @@ class TSarvoMemoryMap;
 // device removal, and the questions asked on closing. The device and the configuration
 // themselves live in the sessions it owns (TDeviceConnection, TConfigSession), the same
 // ones the command-line tool uses; this class asks the questions and shows the outcomes.
-class TConnectionControl : public QObject {
+class TConnectionControl : public QObject, public IWindowController {
     Q_OBJECT
 public:
     using TPortFactory = std::function<std::unique_ptr<TPort>()>;
@@ -61,7 +62,9 @@ public:
     TSarvoDevice& Device() const;
     TDeviceConnection& Link() const { return *m_link; }
     TConfigSession& Config() const { return *m_config; }
-    SarvoMap::TSarvoMemoryMap* CurrentMap() const;
+    SarvoMap::TSarvoMemoryMap* CurrentMap() const override;
+    bool DeviceConnected() const override;
+    bool ExchangeRunning() const override { return m_busy; }
     bool ConfigurationOpen() const;
     QString DeviceType() const { return m_deviceType; }
     // While an exchange runs nothing may start a second one: actions and categories
@@ -79,7 +82,7 @@ public:
     // The map's descriptor and the connected device's are compatible.
     bool FitsConnectedDevice(const SarvoMap::TSarvoMemoryMap& map) const;
     // Empties the connected panel's event log (the special-settings page's button).
-    bool ClearEventLog();
+    bool ClearEventLog() override;
     // Rebuilds the settings tree for the current map's device type.
     void RebuildForCurrentMap();
     QString DataFolder() const;
@@ -95,6 +98,10 @@ public:
     // Opening and writing firmware files in both firmware areas.
     TFirmwareActions* Firmware() const { return m_firmware; }
 
+    // The configuration is the Demo default, not one the user read or opened.
+    bool DemoConfiguration() const { return m_demoConfiguration; }
+    void SetDemoConfiguration(bool demo) { m_demoConfiguration = demo; }
+
     // Let pending events run between packets (disabled in tests).
     bool PumpMessages = true;
 
@@ -102,6 +109,7 @@ signals:
     void ConnectionChanged(bool connected);
 
 private:
+    void CommandTriggered(TWindowCommand command);
     // The port found no device or several: the boxes and the way back to Demo.
     bool PortFailed(const TSessionResult& result);
     void ShowConnected(bool connected);
@@ -124,11 +132,15 @@ private:
     std::unique_ptr<TDeviceConnection> m_link;
     std::unique_ptr<TConfigSession> m_config;
     QTimer* m_eventPoll = nullptr;
+    // After entering the settings area: the Demo configuration, or the Online connect.
+    QTimer* m_demoTimer = nullptr;
+    QTimer* m_onlineTimer = nullptr;
     TSettingsTransfer* m_transfer = nullptr;
     TConfigurationFileActions* m_fileActions = nullptr;
     TEventLogActions* m_eventLog = nullptr;
     TFirmwareActions* m_firmware = nullptr;
     bool m_busy = false;
-    QList<QAction*> m_disabledWhileBusy;
+    QList<TWindowCommand> m_disabledWhileBusy;
+    bool m_demoConfiguration = false;
     QString m_deviceType;
 };

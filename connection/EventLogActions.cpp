@@ -20,7 +20,6 @@
 #include "messages/Mui.h"
 #include "session/ConfigSession.h"
 #include "session/DeviceConnection.h"
-#include "shell/AppSettingsForm.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageBoxes.h"
 #include "ui/CategoryPanelGroup.h"
@@ -33,7 +32,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -74,31 +72,26 @@ TEventLogActions::TEventLogActions(TZDevSettingsForm* form, TConnectionControl* 
     DatabasePath = dataFolder + QLatin1Char('/') + QString::fromLatin1(EventLog::TEventStore::kFileName);
     OpenDocument = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
-    connect(form->ReadEventLogAction, &QAction::triggered, this, [this] { ReadEventLogActionExecute(); });
-    connect(form->FileSaveAction, &QAction::triggered, this, [this] {
-        if (m_form->WorkArea == WorkAreaEventLog)
-            FileSaveActionExecute();
-    });
-    connect(form->FileOpenAction, &QAction::triggered, this, [this] {
-        if (m_form->WorkArea == WorkAreaEventLog)
-            FileOpenActionExecute();
-    });
+    connect(form, &TZDevSettingsForm::CommandTriggered, this, &TEventLogActions::CommandTriggered);
     RunFilterDialog = [](TZMStoreReportForm& dialog) { return dialog.exec() == QDialog::Accepted; };
-    // The list's popup menu (`EventLogFilterMenu`) offers the filters and "show all".
-    connect(form->DevSettingsPC, &QStackedWidget::currentChanged, this, [this] {
-        auto* page = qobject_cast<TREventLogViewPage*>(m_form->DevSettingsPC->currentWidget());
-        if (!page || !page->EventLogView()->actions().isEmpty())
-            return;
-        page->EventLogView()->setContextMenuPolicy(Qt::ActionsContextMenu);
-        page->EventLogView()->addActions({m_form->FilterAction, m_form->ShowAllAction});
-    });
-    connect(form->ShowAllAction, &QAction::triggered, this, &TEventLogActions::ShowAllActionExecute);
-    connect(form->FilterAction, &QAction::triggered, this, &TEventLogActions::FilterActionExecute);
-    connect(form->ExportHtmlAction, &QAction::triggered, this, [this] { ExportHtmlActionExecute(); });
-    connect(form->ExportExcelAction, &QAction::triggered, this, [this] { ExportExcelActionExecute(); });
 }
 
 TEventLogActions::~TEventLogActions() = default;
+
+void TEventLogActions::CommandTriggered(TWindowCommand command)
+{
+    const bool inArea = m_form->WorkArea() == WorkAreaEventLog;
+    switch (command) {
+    case TWindowCommand::ReadEventLog: ReadEventLogActionExecute(); break;
+    case TWindowCommand::FileSave: if (inArea) FileSaveActionExecute(); break;
+    case TWindowCommand::FileOpen: if (inArea) FileOpenActionExecute(); break;
+    case TWindowCommand::ShowAll: ShowAllActionExecute(); break;
+    case TWindowCommand::Filter: FilterActionExecute(); break;
+    case TWindowCommand::ExportHtml: ExportHtmlActionExecute(); break;
+    case TWindowCommand::ExportExcel: ExportExcelActionExecute(); break;
+    default: break;
+    }
+}
 
 QString TEventLogActions::Msg(int number) const
 {
@@ -107,12 +100,12 @@ QString TEventLogActions::Msg(int number) const
 
 TREventLogViewPage* TEventLogActions::Page() const
 {
-    return qobject_cast<TREventLogViewPage*>(m_form->Pages->Find(QStringLiteral("REventLogViewTS")));
+    return qobject_cast<TREventLogViewPage*>(m_form->Pages()->Find(QStringLiteral("REventLogViewTS")));
 }
 
 QString TEventLogActions::ReportFolder() const
 {
-    QString folder = m_form->AppSettingsForm() ? m_form->AppSettingsForm()->LogReportPath->text() : QString();
+    QString folder = m_form->ProgramSettings().ReportFolder;
     if (folder.isEmpty())
         folder = QStringLiteral("report");
     return QDir::isRelativePath(folder) ? m_form->ProgramFolder() + folder : folder;
@@ -120,10 +113,9 @@ QString TEventLogActions::ReportFolder() const
 
 void TEventLogActions::SetProgress(int position)
 {
-    QProgressBar* gauge = m_form->MainProgressGauge;
-    if (gauge->maximum() != 100)
-        gauge->setRange(0, 100);
-    gauge->setValue(position);
+    if (m_form->GaugeMaximum() != 100)
+        m_form->SetGaugeMaximum(100);
+    m_form->SetGaugeValue(position);
     // The gauge and the status bar repaint while a reading or a fill runs.
     if (m_connection->PumpMessages)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -135,7 +127,7 @@ bool TEventLogActions::ReadEventLogActionExecute()
 {
     if (m_connection->Busy())
         return false;
-    const bool direct = m_form->ReadEventLogAction->data().toInt() == kDirectReading;
+    const bool direct = m_form->CommandTag(TWindowCommand::ReadEventLog) == kDirectReading;
     TDeviceConnection& link = m_connection->Link();
     auto reader = std::make_unique<EventLog::TEventLogReader>(&link.Port(), link.Device().Clock());
     reader->SetProgress([this](int position) { SetProgress(position); });
@@ -243,7 +235,7 @@ void TEventLogActions::IdentifyFailed(const QString& cause)
 void TEventLogActions::FallBackToDemo(const QString& status)
 {
     m_connection->MenuDisconnectActionExecute();
-    m_form->MenuDemoAction->setChecked(true);
+    m_form->SetCommandChecked(TWindowCommand::Demo, true);
     m_connection->MenuDemoActionExecute();
     // Demo clears the status bar; what went wrong stays in view.
     m_form->SetStatusText(0, status);
@@ -264,8 +256,8 @@ void TEventLogActions::Show(std::unique_ptr<EventLog::TEventLogReader> reader)
     if (fill.WarningMessage != 0)
         TMessageBoxes::Warning(m_form, Msg(fill.WarningMessage));
     StoreCurrentLog(fill.Rows);
-    m_form->ShowAllAction->setEnabled(true);
-    m_form->FilterAction->setEnabled(m_form->FilterAction->isVisible());
+    m_form->SetCommandEnabled(TWindowCommand::ShowAll, true);
+    m_form->SetCommandEnabled(TWindowCommand::Filter, m_form->CommandVisible(TWindowCommand::Filter));
 }
 
 void TEventLogActions::StoreCurrentLog(const std::vector<EventLog::TEventRow>& rows)
@@ -423,8 +415,8 @@ bool TEventLogActions::OpenFile(const QString& path)
 
 bool TEventLogActions::OpenCommandLineFile(const QString& path)
 {
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel4);
-    m_form->ReadEventLogAction->setData(kDirectReading);
+    m_form->OpenCategory(TCategory::EventLog);
+    m_form->SetCommandTag(TWindowCommand::ReadEventLog, kDirectReading);
     m_form->SetWorkArea(WorkAreaEventLog);
     return OpenFile(path);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eventlog/EventRow.h"
+#include "ui/WindowCommand.h"
 
 #include <QObject>
 #include <QString>
@@ -61,6 +62,7 @@ public:
     std::function<bool(TZMStoreReportForm&)> RunFilterDialog;
 
 private:
+    void CommandTriggered(TWindowCommand command);
     bool OpenPortForReading();
     bool ConnectForReading(bool direct, EventLog::TEventLogReader& reader);
     bool ReadInto(bool direct, EventLog::TEventLogReader& reader, std::string& error);

@@ -47,12 +47,15 @@ QStringList Filled(const QTreeWidgetItem& line, std::initializer_list<int> colum
 TFirmwareActions::TFirmwareActions(TZDevSettingsForm* form, TConnectionControl* connection)
     : QObject(form), m_form(form), m_connection(connection)
 {
-    connect(form->OpenFirmwareFileAction, &QAction::triggered, this, [this] { OpenFirmwareFileActionExecute(); });
-    connect(form->WriteFirmwareAction, &QAction::triggered, this, [this] { WriteFirmwareActionExecute(); });
-    // The page is made on first use; a drop on it can only come once it is shown.
-    connect(form->Pages->PageControl(), &QStackedWidget::currentChanged, this, [this](int index) {
-        AttachPage(qobject_cast<TRChangeSoftPage*>(m_form->Pages->PageControl()->widget(index)));
+    connect(form, &TZDevSettingsForm::CommandTriggered, this, [this](TWindowCommand command) {
+        if (command == TWindowCommand::OpenFirmwareFile)
+            OpenFirmwareFileActionExecute();
+        else if (command == TWindowCommand::WriteFirmware)
+            WriteFirmwareActionExecute();
     });
+    // The page is made on first use; a drop on it can only come once it is shown.
+    connect(form, &TZDevSettingsForm::PageChanged, this,
+            [this](QWidget* page) { AttachPage(qobject_cast<TRChangeSoftPage*>(page)); });
 }
 
 QString TFirmwareActions::Msg(int number) const
@@ -181,15 +184,15 @@ bool TFirmwareActions::Transfer(const TFirmwareImage& image)
 {
     m_connection->SetBusy(true);
     m_form->SetStatusText(0, Msg(163));
-    m_form->MainProgressGauge->setValue(0);
-    m_form->OpenFirmwareFileAction->setEnabled(false);
-    m_form->WriteFirmwareAction->setEnabled(false);
+    m_form->SetGaugeValue(0);
+    m_form->SetCommandEnabled(TWindowCommand::OpenFirmwareFile, false);
+    m_form->SetCommandEnabled(TWindowCommand::WriteFirmware, false);
     // Ends the connection whatever happens: the device restarts into what it received.
     m_lastResult = TFirmwareUpdate::Write(m_connection->Link(), image);
     m_form->SetStatusText(0, QString());
     if (m_lastResult.Ok)
-        m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->maximum());
-    m_form->MainProgressGauge->setValue(0);
+        m_form->SetGaugeValue(m_form->GaugeMaximum());
+    m_form->SetGaugeValue(0);
     m_connection->SetBusy(false);
     return m_lastResult.Ok;
 }
@@ -204,7 +207,7 @@ void TFirmwareActions::Configure(const TDeviceDescriptor& before, const TFirmwar
     m_connection->SetBusy(true);
     if (answers.WriteConfiguration || boardError) {
         m_form->SetStatusText(0, Msg(165));
-        m_form->MainProgressGauge->setValue(0);
+        m_form->SetGaugeValue(0);
     }
     TSessionResult result;
     try {
@@ -227,8 +230,8 @@ void TFirmwareActions::Finish(bool written)
     else
         TMessageBoxes::Error(m_form, Msg(168) + QStringLiteral("\n\n") + QString::fromStdString(m_lastResult.Cause));
     m_form->SetStatusText(0, QString());
-    m_form->MainProgressGauge->setValue(0);
-    m_form->OpenFirmwareFileAction->setEnabled(true);
-    m_form->WriteFirmwareAction->setEnabled(true);
+    m_form->SetGaugeValue(0);
+    m_form->SetCommandEnabled(TWindowCommand::OpenFirmwareFile, true);
+    m_form->SetCommandEnabled(TWindowCommand::WriteFirmware, true);
     m_connection->MenuDisconnectActionExecute();
 }

@@ -12,18 +12,19 @@
 #include "shell/MessageBoxes.h"
 #include "ui/ZDevSettingsForm.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QProgressBar>
-#include <QTreeWidget>
 
 TSettingsTransfer::TSettingsTransfer(TZDevSettingsForm* form, TConnectionControl* connection)
     : QObject(form), m_form(form), m_connection(connection)
 {
-    connect(form->MenuReadAction, &QAction::triggered, this, &TSettingsTransfer::MenuReadActionExecute);
-    connect(form->MenuWriteAction, &QAction::triggered, this, &TSettingsTransfer::MenuWriteActionExecute);
-    connect(form->SetFactorySettingsAction, &QAction::triggered, this,
-            &TSettingsTransfer::SetFactorySettingsActionExecute);
+    connect(form, &TZDevSettingsForm::CommandTriggered, this, [this](TWindowCommand command) {
+        switch (command) {
+        case TWindowCommand::Read: MenuReadActionExecute(); break;
+        case TWindowCommand::Write: MenuWriteActionExecute(); break;
+        case TWindowCommand::FactorySettings: SetFactorySettingsActionExecute(); break;
+        default: break;
+        }
+    });
 }
 
 QString TSettingsTransfer::Msg(int number) const
@@ -38,25 +39,25 @@ bool TSettingsTransfer::IsSupported(const TDeviceDescriptor& d)
 
 void TSettingsTransfer::BeginTransfer()
 {
-    m_form->MainProgressGauge->setValue(0);
+    m_form->SetGaugeValue(0);
     m_connection->SetBusy(true);
-    m_form->MenuReadAction->setEnabled(false);
-    m_form->MenuWriteAction->setEnabled(false);
+    m_form->SetCommandEnabled(TWindowCommand::Read, false);
+    m_form->SetCommandEnabled(TWindowCommand::Write, false);
 }
 
 void TSettingsTransfer::EndTransfer()
 {
     m_connection->SetBusy(false);
-    m_form->MainProgressGauge->setValue(0);
+    m_form->SetGaugeValue(0);
     // Reading stays available until the connection ends; writing only while the map is
     // known to hold this device's configuration.
-    m_form->MenuReadAction->setEnabled(true);
-    m_form->MenuWriteAction->setEnabled(m_connection->MapWritable());
+    m_form->SetCommandEnabled(TWindowCommand::Read, true);
+    m_form->SetCommandEnabled(TWindowCommand::Write, m_connection->MapWritable());
 }
 
 void TSettingsTransfer::SetGaugeFull()
 {
-    m_form->MainProgressGauge->setValue(m_form->MainProgressGauge->maximum());
+    m_form->SetGaugeValue(m_form->GaugeMaximum());
 }
 
 bool TSettingsTransfer::ReadFromDevice()
@@ -78,20 +79,20 @@ void TSettingsTransfer::MenuReadActionExecute()
         if (m_lastReadOk) {
             SetGaugeFull();
             m_form->SetStatusText(0, Msg(31));
-            if (m_form->InformAfterRead)
+            if (m_informAfterRead)
                 TMessageBoxes::Information(m_form, Msg(31));
             else
                 m_connection->Device().Clock().Sleep(500);
-            m_form->DemoConfiguration = false;
-            m_form->PageEdited = false;
+            m_connection->SetDemoConfiguration(false);
+            m_form->SetPageEdited(false);
         } else {
             m_form->SetStatusText(0, Msg(32));
             TMessageBoxes::Error(m_form, Msg(32));
         }
     }
     EndTransfer();
-    if (m_form->DevSettingsTV->currentItem())
-        m_form->Navigator->ReloadCurrentPage();
+    if (m_form->SettingSelected())
+        m_form->Navigator()->ReloadCurrentPage();
 }
 
 void TSettingsTransfer::MenuWriteActionExecute()
@@ -99,7 +100,7 @@ void TSettingsTransfer::MenuWriteActionExecute()
     if (m_connection->Busy())
         return;
     BeginTransfer();
-    const TSettingsPage* page = m_form->Pages->Active();
+    const TSettingsPage* page = m_form->Pages()->Active();
     if (page && page->PageName() == QLatin1String("RRemoveTraTS"))
         WriteTransmitterRemoval();
     else
@@ -109,7 +110,7 @@ void TSettingsTransfer::MenuWriteActionExecute()
 
 void TSettingsTransfer::WriteTransmitterRemoval()
 {
-    m_form->Navigator->SaveSettingsButtonClick();
+    m_form->Navigator()->SaveSettingsButtonClick();
     SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
     TSarvoDevice& device = m_connection->Device();
     TDeviceConnection::TExchange exchange(m_connection->Link());
@@ -129,7 +130,7 @@ void TSettingsTransfer::WriteTransmitterRemoval()
 
 void TSettingsTransfer::WriteConfiguration()
 {
-    m_form->Navigator->SaveSettingsButtonClick();
+    m_form->Navigator()->SaveSettingsButtonClick();
     if (!m_connection->Link().SettingsSupported())
         return;
     TConfigSession& config = m_connection->Config();
@@ -158,6 +159,6 @@ void TSettingsTransfer::SetFactorySettingsActionExecute()
     if (!map)
         return;
     map->ResetToFactory();
-    m_form->Navigator->ReloadCurrentPage();
+    m_form->Navigator()->ReloadCurrentPage();
     TMessageBoxes::Information(m_form, Msg(363));
 }

@@ -26,6 +26,9 @@ public:
     static bool IsSupported(const TDeviceDescriptor& descriptor);
     // Whether the last read action brought the device's configuration into the map.
     bool LastReadSucceeded() const { return m_lastReadOk; }
+    // Whether a successful read says so in a box; the read that follows a connect
+    // reports only in the status bar.
+    void SetInformAfterRead(bool inform) { m_informAfterRead = inform; }
 
     // Re-reads the transmitter-removal page from the device after its backup ranges
     // were written (the radio-network work supplies it).
@@ -43,5 +46,6 @@ private:
     TZDevSettingsForm* m_form;
     TConnectionControl* m_connection;
     bool m_lastReadOk = false;
+    bool m_informAfterRead = true;
     TSessionResult m_lastResult;
 };

@@ -3,38 +3,33 @@
 #include "editor/SettingsNavigator.h"
 #include "ui/ZDevSettingsForm.h"
 
-#include <QAction>
-#include <QPushButton>
 #include <algorithm>
 #include <initializer_list>
-#include <QMenu>
-#include <QToolButton>
 
 namespace {
+
+using enum TWindowCommand;
 
 // Which actions each work area shows. Actions whose work is not built yet (firmware
 // files and writing) are in no row: a visible action that does
 // nothing would only mislead. Connect and Disconnect follow the
 // connection and are decided apart.
-enum TAreaAction { Open, Save, OpenFirmware, Html, Excel, Factory, Write, Read, WriteFirmware, ReadEventLog, Filter,
-                   ShowAll };
-
 struct TAreaRow {
     int Area;
-    std::initializer_list<TAreaAction> Shown;
+    std::initializer_list<TWindowCommand> Shown;
 };
 
 constexpr TAreaRow kAreaRows[] = {
     {WorkAreaNone, {}},
-    {WorkAreaDeviceFirmware, {OpenFirmware, WriteFirmware}},
-    {WorkAreaModuleFirmware, {OpenFirmware, WriteFirmware}},
-    {WorkAreaDeviceSettings, {Open, Save, Factory, Write, Read}},
+    {WorkAreaDeviceFirmware, {OpenFirmwareFile, WriteFirmware}},
+    {WorkAreaModuleFirmware, {OpenFirmwareFile, WriteFirmware}},
+    {WorkAreaDeviceSettings, {FileOpen, FileSave, FactorySettings, Write, Read}},
     {WorkAreaBackup, {}},
-    {WorkAreaEventLog, {Open, Save, Html, Excel, ReadEventLog, Filter, ShowAll}},
+    {WorkAreaEventLog, {FileOpen, FileSave, ExportHtml, ExportExcel, ReadEventLog, Filter, ShowAll}},
     {WorkAreaRadioNetwork, {}},
 };
 
-bool Shows(int area, TAreaAction action)
+bool Shows(TWorkArea area, TWindowCommand action)
 {
     for (const TAreaRow& row : kAreaRows)
         if (row.Area == area)
@@ -42,26 +37,12 @@ bool Shows(int area, TAreaAction action)
     return false;
 }
 
-QAction* ActionOf(TZDevSettingsForm* form, TAreaAction action)
-{
-    switch (action) {
-    case Open: return form->FileOpenAction;
-    case Save: return form->FileSaveAction;
-    case OpenFirmware: return form->OpenFirmwareFileAction;
-    case Html: return form->ExportHtmlAction;
-    case Excel: return form->ExportExcelAction;
-    case Factory: return form->SetFactorySettingsAction;
-    case Write: return form->MenuWriteAction;
-    case Read: return form->MenuReadAction;
-    case WriteFirmware: return form->WriteFirmwareAction;
-    case ReadEventLog: return form->ReadEventLogAction;
-    case Filter: return form->FilterAction;
-    case ShowAll: return form->ShowAllAction;
-    }
-    return nullptr;
-}
+// The commands the rows decide; the others do not depend on the work area.
+constexpr TWindowCommand kAreaCommands[] = {FileOpen, FileSave, OpenFirmwareFile, ExportHtml, ExportExcel,
+                                            FactorySettings, Write, Read, WriteFirmware, ReadEventLog, Filter,
+                                            ShowAll};
 
-const char* HelpKeyOf(int area)
+const char* HelpKeyOf(TWorkArea area)
 {
     switch (area) {
     case 1: return "ChangeSoft";
@@ -74,77 +55,67 @@ const char* HelpKeyOf(int area)
     }
 }
 
-void ShowActions(TZDevSettingsForm* form, int area)
+void ShowActions(TZDevSettingsForm& form, TWorkArea area)
 {
-    for (TAreaAction action : {Open, Save, OpenFirmware, Html, Excel, Factory, Write, Read, WriteFirmware, ReadEventLog,
-                               Filter, ShowAll})
-        ActionOf(form, action)->setVisible(Shows(area, action));
+    for (TWindowCommand action : kAreaCommands)
+        form.SetCommandVisible(action, Shows(area, action));
 }
 
-void ShowConnectActions(TZDevSettingsForm* form, int area)
+void ShowConnectActions(TZDevSettingsForm& form, TWorkArea area)
 {
     switch (area) {
     case 1:
     case 2:
-    case 3: form->MenuConnectAction->setVisible(!form->MenuDisconnectAction->isVisible()); break;
-    case 4: form->MenuConnectAction->setVisible(false); break;
-    case 5: form->MenuConnectAction->setVisible(false); form->MenuDisconnectAction->setVisible(false); break;
-    case 6: form->MenuConnectAction->setVisible(true); form->MenuDisconnectAction->setVisible(false); break;
-    default: form->MenuConnectAction->setVisible(false); form->MenuDisconnectAction->setVisible(false); break;
+    case 3: form.SetCommandVisible(Connect, !form.CommandVisible(Disconnect)); break;
+    case 4: form.SetCommandVisible(Connect, false); break;
+    case 5: form.SetCommandVisible(Connect, false); form.SetCommandVisible(Disconnect, false); break;
+    case 6: form.SetCommandVisible(Connect, true); form.SetCommandVisible(Disconnect, false); break;
+    default: form.SetCommandVisible(Connect, false); form.SetCommandVisible(Disconnect, false); break;
     }
-    form->MenuConnectAction->setEnabled(area != 0);
-    form->MenuDisconnectAction->setEnabled(area != 0);
+    form.SetCommandEnabled(Connect, area != 0);
+    form.SetCommandEnabled(Disconnect, area != 0);
 }
 
-void ShowFilter(TZDevSettingsForm* form, int area)
+void ShowFilter(TZDevSettingsForm& form, TWorkArea area)
 {
-    form->FilterMenu->menuAction()->setVisible(Shows(area, Filter) || Shows(area, ShowAll));
-    form->FilterAction->setEnabled(Shows(area, Filter));
-    form->ShowAllAction->setEnabled(Shows(area, ShowAll));
+    form.SetMenuVisible(TWindowMenu::Filter, Shows(area, Filter) || Shows(area, ShowAll));
+    form.SetCommandEnabled(Filter, Shows(area, Filter));
+    form.SetCommandEnabled(ShowAll, Shows(area, ShowAll));
 }
 
-void ShowModuleMenu(TZDevSettingsForm* form, bool modules)
+void ShowModuleMenu(TZDevSettingsForm& form, bool modules)
 {
     // In the module-firmware area the connect item becomes the sub-menu of modules.
-    form->DConnectBM->menuAction()->setVisible(modules);
+    form.SetMenuVisible(TWindowMenu::ModuleConnect, modules);
     if (modules)
-        form->MenuConnectAction->setVisible(false);
-    form->ConnectToolButton()->setMenu(modules ? form->ConnectBMMenu : nullptr);
-    form->ConnectToolButton()->setPopupMode(modules ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
-}
-
-void ShowSpacers(TZDevSettingsForm* form, bool first, bool second)
-{
-    form->ToolButton21Action->setVisible(first);
-    form->ToolButton22Action->setVisible(second);
+        form.SetCommandVisible(Connect, false);
+    form.SetConnectOffersModules(modules);
 }
 
 } // namespace
 
-void ApplyWorkArea(TZDevSettingsForm* form, int area)
+void ApplyWorkArea(TZDevSettingsForm& form, TWorkArea area)
 {
-    form->WorkArea = area;
-    form->DeviceMenu->menuAction()->setVisible(area != 0 && area != 4);
+    form.SetMenuVisible(TWindowMenu::Device, area != 0 && area != 4);
     ShowActions(form, area);
     ShowConnectActions(form, area);
-    for (QAction* a : {form->FileOpenAction, form->FileSaveAction, form->OpenFirmwareFileAction,
-                       form->ExportHtmlAction, form->ExportExcelAction, form->SetFactorySettingsAction,
-                       form->ReadEventLogAction})
-        a->setEnabled(a->isVisible());
+    for (TWindowCommand a : {FileOpen, FileSave, OpenFirmwareFile, ExportHtml, ExportExcel, FactorySettings,
+                             ReadEventLog})
+        form.SetCommandEnabled(a, form.CommandVisible(a));
     ShowFilter(form, area);
     ShowModuleMenu(form, area == 2);
-    // Only settings pages have edits to keep.
-    form->SaveSettingsButton->setVisible(area == WorkAreaDeviceSettings);
+    form.SetSaveSettingsShown(area == WorkAreaDeviceSettings);
+    TSettingsNavigator& navigator = *form.Navigator();
     switch (area) {
-    case 0: ShowSpacers(form, false, false); break;
-    case 1: case 2: ShowSpacers(form, true, true); form->Navigator->ShowPage(QStringLiteral("RChangeSoftTS")); break;
-    case 3: ShowSpacers(form, true, true); form->Navigator->ShowPage(QStringLiteral("SelectSubMenuTS")); break;
-    case 4: ShowSpacers(form, false, false); form->Navigator->ShowPage(QStringLiteral("SelectSubMenuTS")); break;
-    case 5: ShowSpacers(form, true, true); form->Navigator->ShowPage(QStringLiteral("REventLogViewTS")); break;
-    case 6: ShowSpacers(form, true, false); form->Navigator->ShowPage(QStringLiteral("SelectSubMenuTS")); break;
+    case 0: form.SetToolbarSpacers(false, false); break;
+    case 1: case 2: form.SetToolbarSpacers(true, true); navigator.ShowPage(QStringLiteral("RChangeSoftTS")); break;
+    case 3: form.SetToolbarSpacers(true, true); navigator.ShowPage(QStringLiteral("SelectSubMenuTS")); break;
+    case 4: form.SetToolbarSpacers(false, false); navigator.ShowPage(QStringLiteral("SelectSubMenuTS")); break;
+    case 5: form.SetToolbarSpacers(true, true); navigator.ShowPage(QStringLiteral("REventLogViewTS")); break;
+    case 6: form.SetToolbarSpacers(true, false); navigator.ShowPage(QStringLiteral("SelectSubMenuTS")); break;
     }
     if (const char* key = HelpKeyOf(area))
-        form->ShowHelpFile(form->Navigator->HelpPagePath(QString::fromLatin1(key)));
+        form.ShowHelpFile(navigator.HelpPagePath(QString::fromLatin1(key)));
     else
-        form->ShowHelpPage(QStringLiteral("null.htm"));
+        form.ShowHelpPage(QStringLiteral("null.htm"));
 }

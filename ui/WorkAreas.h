@@ -7,4 +7,4 @@ enum TWorkArea { WorkAreaNone = 0, WorkAreaDeviceFirmware = 1, WorkAreaModuleFir
                  WorkAreaBackup = 4, WorkAreaEventLog = 5, WorkAreaRadioNetwork = 6 };
 
 // Shows the actions, menus, page and help page of a work area.
-void ApplyWorkArea(TZDevSettingsForm* form, int area);
+void ApplyWorkArea(TZDevSettingsForm& form, TWorkArea area);

@@ -5,6 +5,7 @@
 #include "editor/PageRegistry.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
+#include "editor/pages/REventLogViewPage.h"
 #include "messages/Mui.h"
 #include "shell/AboutBox.h"
 #include "shell/AppSettingsForm.h"
@@ -29,15 +30,18 @@
 #include <QCoreApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,17 +62,9 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     CreateCentralArea();
     CreateStatusBar();
     CreatePageFramework();
-    DemoTimer = new QTimer(this);
-    DemoTimer->setObjectName(QStringLiteral("DemoTimer"));
-    DemoTimer->setSingleShot(true);
-    DemoTimer->setInterval(500);
-    OnlineTimer = new QTimer(this);
-    OnlineTimer->setObjectName(QStringLiteral("OnlineTimer"));
-    OnlineTimer->setSingleShot(true);
-    OnlineTimer->setInterval(500);
     InitialisePages();
-    Navigator->ShowPage(QStringLiteral("InWorkTS"));
-    SetWorkArea(0);
+    m_navigator->ShowPage(QStringLiteral("InWorkTS"));
+    SetWorkArea(WorkAreaNone);
     ShowHelpPage(QStringLiteral("null.htm"));
 }
 
@@ -76,32 +72,184 @@ TZDevSettingsForm::~TZDevSettingsForm() = default;
 
 void TZDevSettingsForm::CreatePageFramework()
 {
-    PageContext = new TPageContext(this);
-    PageContext->MapSource = [this] { return CurrentMap(); };
-    PageContext->DeviceConnectedSource = [this] { return DeviceConnected(); };
-    PageContext->EventLogClearer = [this]() -> TPageActionResult {
+    m_pageContext = new TPageContext(this);
+    m_pageContext->MapSource = [this] { return CurrentMap(); };
+    m_pageContext->DeviceConnectedSource = [this] { return DeviceConnected(); };
+    m_pageContext->EventLogClearer = [this]() -> TPageActionResult {
         if (!DeviceConnected())
             return {false, tr("нет связи с прибором")};
-        if (!ClearEventLogHook || !ClearEventLogHook())
+        if (!m_controller || !m_controller->ClearEventLog())
             return {false, tr("прибор не принял запись")};
         return {true, {}};
     };
-    connect(PageContext, &TPageContext::Edited, this, [this] { PageEdited = true; });
-    Pages = new TPageRegistry(DevSettingsPC, *PageContext, this);
-    RegisterBuiltPages(*Pages);
-    Navigator = new TSettingsNavigator({DevSettingsTV, SaveSettingsButton, TipBrowser}, Pages, PageContext, this);
-    connect(Navigator, &TSettingsNavigator::PageStored, this, [this] { PageEdited = false; });
-    connect(this, &TZDevSettingsForm::ControlHelpRequested, Navigator, &TSettingsNavigator::ControlEnter);
+    connect(m_pageContext, &TPageContext::Edited, this, [this] { m_pageEdited = true; });
+    m_pages = new TPageRegistry(m_pageStack, *m_pageContext, this);
+    RegisterBuiltPages(*m_pages);
+    m_navigator = new TSettingsNavigator({m_settingsTree, m_saveSettingsButton, m_tipBrowser}, m_pages, m_pageContext,
+                                         this);
+    connect(m_navigator, &TSettingsNavigator::PageStored, this, [this] { m_pageEdited = false; });
+    connect(this, &TZDevSettingsForm::ControlHelpRequested, m_navigator, &TSettingsNavigator::ControlEnter);
+    connect(m_pageStack, &QStackedWidget::currentChanged, this, [this] {
+        QWidget* page = m_pageStack->currentWidget();
+        OfferFiltersOn(page);
+        emit PageChanged(page);
+    });
+}
+
+void TZDevSettingsForm::OfferFiltersOn(QWidget* page)
+{
+    auto* eventLog = qobject_cast<TREventLogViewPage*>(page);
+    if (!eventLog || !eventLog->EventLogView()->actions().isEmpty())
+        return;
+    eventLog->EventLogView()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    eventLog->EventLogView()->addActions({Action(TWindowCommand::Filter), Action(TWindowCommand::ShowAll)});
+}
+
+SarvoMap::TSarvoMemoryMap* TZDevSettingsForm::CurrentMap() const
+{
+    return m_controller ? m_controller->CurrentMap() : nullptr;
+}
+
+bool TZDevSettingsForm::DeviceConnected() const
+{
+    return m_controller && m_controller->DeviceConnected();
+}
+
+bool TZDevSettingsForm::ExchangeRunning() const
+{
+    return m_controller && m_controller->ExchangeRunning();
+}
+
+QAction* TZDevSettingsForm::Action(TWindowCommand command) const
+{
+    return m_actions[static_cast<int>(command)];
+}
+
+void TZDevSettingsForm::SetCommandEnabled(TWindowCommand command, bool enabled)
+{
+    Action(command)->setEnabled(enabled);
+}
+
+bool TZDevSettingsForm::CommandEnabled(TWindowCommand command) const
+{
+    return Action(command)->isEnabled();
+}
+
+void TZDevSettingsForm::SetCommandVisible(TWindowCommand command, bool visible)
+{
+    Action(command)->setVisible(visible);
+}
+
+bool TZDevSettingsForm::CommandVisible(TWindowCommand command) const
+{
+    return Action(command)->isVisible();
+}
+
+void TZDevSettingsForm::SetCommandChecked(TWindowCommand command, bool checked)
+{
+    Action(command)->setChecked(checked);
+}
+
+bool TZDevSettingsForm::CommandChecked(TWindowCommand command) const
+{
+    return Action(command)->isChecked();
+}
+
+void TZDevSettingsForm::SetCommandTag(TWindowCommand command, int tag)
+{
+    Action(command)->setData(tag);
+}
+
+int TZDevSettingsForm::CommandTag(TWindowCommand command) const
+{
+    return Action(command)->data().toInt();
+}
+
+void TZDevSettingsForm::TriggerCommand(TWindowCommand command)
+{
+    Action(command)->trigger();
+}
+
+QAction* TZDevSettingsForm::MenuAction(TWindowMenu menu) const
+{
+    switch (menu) {
+    case TWindowMenu::Device: return m_deviceMenu->menuAction();
+    case TWindowMenu::Filter: return m_filterMenu->menuAction();
+    case TWindowMenu::ModuleConnect: return m_moduleConnectMenu->menuAction();
+    }
+    return nullptr;
+}
+
+void TZDevSettingsForm::SetMenuVisible(TWindowMenu menu, bool visible)
+{
+    MenuAction(menu)->setVisible(visible);
+}
+
+bool TZDevSettingsForm::MenuVisible(TWindowMenu menu) const
+{
+    return MenuAction(menu)->isVisible();
 }
 
 QToolButton* TZDevSettingsForm::ConnectToolButton() const
 {
-    return qobject_cast<QToolButton*>(findChild<QToolBar*>(QStringLiteral("MainToolBar"))->widgetForAction(MenuConnectAction));
+    return qobject_cast<QToolButton*>(
+        findChild<QToolBar*>(QStringLiteral("MainToolBar"))->widgetForAction(Action(TWindowCommand::Connect)));
 }
 
-void TZDevSettingsForm::SetWorkArea(int area)
+void TZDevSettingsForm::SetConnectOffersModules(bool modules)
 {
-    ApplyWorkArea(this, area);
+    ConnectToolButton()->setMenu(modules ? m_moduleConnectPopup : nullptr);
+    ConnectToolButton()->setPopupMode(modules ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
+
+void TZDevSettingsForm::SetToolbarSpacers(bool first, bool second)
+{
+    m_spacer1->setVisible(first);
+    m_spacer2->setVisible(second);
+}
+
+void TZDevSettingsForm::SetSaveSettingsShown(bool shown)
+{
+    m_saveSettingsButton->setVisible(shown);
+}
+
+void TZDevSettingsForm::OpenCategory(TCategory category)
+{
+    if (TCategoryPanel* panel = m_categories->PanelByTag(static_cast<int>(category)))
+        m_categories->Expand(panel);
+}
+
+void TZDevSettingsForm::CloseCategories()
+{
+    m_categories->CollapseAll();
+}
+
+TCategory TZDevSettingsForm::OpenedCategory() const
+{
+    const TCategoryPanel* panel = m_categories->Expanded();
+    return panel ? static_cast<TCategory>(panel->Tag()) : TCategory::None;
+}
+
+void TZDevSettingsForm::SetCategoriesEnabled(bool enabled)
+{
+    m_categories->setEnabled(enabled);
+}
+
+bool TZDevSettingsForm::SettingSelected() const
+{
+    return m_settingsTree->currentItem() != nullptr;
+}
+
+void TZDevSettingsForm::SelectFirstSetting()
+{
+    if (QTreeWidgetItem* first = m_settingsTree->topLevelItem(0))
+        m_settingsTree->setCurrentItem(first);
+}
+
+void TZDevSettingsForm::SetWorkArea(TWorkArea area)
+{
+    m_workArea = area;
+    ApplyWorkArea(*this, area);
 }
 
 void TZDevSettingsForm::ShowHelpFile(const QString& pathWithAnchor)
@@ -110,31 +258,30 @@ void TZDevSettingsForm::ShowHelpFile(const QString& pathWithAnchor)
     QUrl url = QUrl::fromLocalFile(hash < 0 ? pathWithAnchor : pathWithAnchor.left(hash));
     if (hash >= 0)
         url.setFragment(pathWithAnchor.mid(hash + 1));
-    TipBrowser->setSource(url);
+    m_tipBrowser->setSource(url);
 }
 
 void TZDevSettingsForm::CategoryPanelExpand(TCategoryPanel* panel)
 {
-    if (auto* box = Pages->Find(QStringLiteral("SelectSubMenuTS")))
+    if (auto* box = m_pages->Find(QStringLiteral("SelectSubMenuTS")))
         box->GroupBox()->setTitle(panel->Caption());
     SetBaseCaption(panel->Caption() + QStringLiteral(" - Kelmo-R"));
-    if (DisconnectHook)
-        DisconnectHook();
+    emit CategoryEntered();
     switch (panel->Tag()) {
     case 1:
-    case 4: SetWorkArea(0); Navigator->ShowPage(QStringLiteral("SelectSubMenuTS")); break;
-    case 2: SetWorkArea(3); break;
-    case 3: SetWorkArea(4); break;
-    case 5: SetWorkArea(6); break;
+    case 4: SetWorkArea(WorkAreaNone); m_navigator->ShowPage(QStringLiteral("SelectSubMenuTS")); break;
+    case 2: SetWorkArea(WorkAreaDeviceSettings); break;
+    case 3: SetWorkArea(WorkAreaBackup); break;
+    case 5: SetWorkArea(WorkAreaRadioNetwork); break;
     }
-    if (WorkArea == 3 && EnterDeviceSettingsHook)
-        EnterDeviceSettingsHook();
+    if (m_workArea == WorkAreaDeviceSettings)
+        emit DeviceSettingsEntered();
 }
 
 void TZDevSettingsForm::CategoryPanelCollapse(TCategoryPanel*)
 {
-    Navigator->ShowPage(QStringLiteral("InWorkTS"));
-    SetWorkArea(0);
+    m_navigator->ShowPage(QStringLiteral("InWorkTS"));
+    SetWorkArea(WorkAreaNone);
 }
 
 QWidget* TZDevSettingsForm::NewLinkLabel(const QString& link, const QString& caption)
@@ -152,25 +299,24 @@ QWidget* TZDevSettingsForm::NewLinkLabel(const QString& link, const QString& cap
 void TZDevSettingsForm::LinkLabelClick(const QString& link)
 {
     if (link.startsWith(QLatin1String("#eventlog"))) {
-        SetWorkArea(5);
-        ReadEventLogAction->setData(link == QLatin1String("#eventlog2") ? 2 : 1);
+        SetWorkArea(WorkAreaEventLog);
+        SetCommandTag(TWindowCommand::ReadEventLog, link == QLatin1String("#eventlog2") ? 2 : 1);
         if (link == QLatin1String("#eventlog2"))
-            ShowHelpFile(Navigator->HelpPagePath(QStringLiteral("EventLog2")));
-        if (MenuOnlineAction->isChecked() && ReadEventLogAction->isEnabled())
-            ReadEventLogAction->trigger();
+            ShowHelpFile(m_navigator->HelpPagePath(QStringLiteral("EventLog2")));
+        if (CommandChecked(TWindowCommand::Online) && CommandEnabled(TWindowCommand::ReadEventLog))
+            TriggerCommand(TWindowCommand::ReadEventLog);
     } else if (link == QLatin1String("#actionsrva") || link == QLatin1String("#actionstra")) {
         const QString page = link == QLatin1String("#actionsrva") ? QStringLiteral("RRvaActionsTS")
                                                                   : QStringLiteral("RTraActionsTS");
-        Navigator->ShowPage(page);
-        ShowHelpFile(Navigator->HelpPagePath(page));
-        if (TSettingsPage* p = Pages->Find(page); p && p->HasLoad())
-            p->PageLoad(*PageContext);
+        m_navigator->ShowPage(page);
+        ShowHelpFile(m_navigator->HelpPagePath(page));
+        if (TSettingsPage* p = m_pages->Find(page); p && p->HasLoad())
+            p->PageLoad(*m_pageContext);
     } else if (link == QLatin1String("#firmware") || link == QLatin1String("#modulefirmware")) {
-        SetWorkArea(link == QLatin1String("#firmware") ? 1 : 2);
-        if (FirmwareAreaOpenedHook)
-            FirmwareAreaOpenedHook();
+        SetWorkArea(link == QLatin1String("#firmware") ? WorkAreaDeviceFirmware : WorkAreaModuleFirmware);
+        emit FirmwareAreaOpened();
     } else if (link == QLatin1String("#backupcreate") || link == QLatin1String("#backuprestore")) {
-        Navigator->ShowPage(QStringLiteral("RBackupWizardTS"));
+        m_navigator->ShowPage(QStringLiteral("RBackupWizardTS"));
     }
 }
 
@@ -179,11 +325,13 @@ QString TZDevSettingsForm::ProgramFolder() const
     return TLocalization::Instance().ProgramFolder();
 }
 
-QAction* TZDevSettingsForm::NewAction(const QString& name, const QString& caption, const QString& hint,
-                                      QKeySequence shortcut)
+QAction* TZDevSettingsForm::NewAction(TWindowCommand command, const QString& name, const QString& caption,
+                                      const QString& hint, QKeySequence shortcut)
 {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
+    m_actions[static_cast<int>(command)] = action;
+    connect(action, &QAction::triggered, this, [this, command] { emit CommandTriggered(command); });
     if (!hint.isEmpty()) {
         action->setToolTip(hint);
         action->setStatusTip(hint);
@@ -195,47 +343,48 @@ QAction* TZDevSettingsForm::NewAction(const QString& name, const QString& captio
 
 void TZDevSettingsForm::CreateActions()
 {
-    FileOpenAction = NewAction(QStringLiteral("FileOpenAction"), tr("Открыть"), tr("Открыть файл"), QKeySequence::Open);
-    FileSaveAction = NewAction(QStringLiteral("FileSaveAction"), tr("Сохранить"), tr("Сохранить в файл"), QKeySequence::Save);
-    OpenFirmwareFileAction = NewAction(QStringLiteral("OpenFirmwareFileAction"), tr("Открыть файл ПО..."));
-    ExportHtmlAction = NewAction(QStringLiteral("ExportHtmlAction"), tr("Экспорт в HTML..."));
-    ExportExcelAction = NewAction(QStringLiteral("ExportExcelAction"), tr("Экспорт в Excel..."));
-    ExitAction = NewAction(QStringLiteral("ExitAction"), tr("Выход"), {}, QKeySequence::Quit);
-    MenuDemoAction = NewAction(QStringLiteral("MenuDemoAction"), tr("Демо"));
-    MenuOnlineAction = NewAction(QStringLiteral("MenuOnlineAction"), tr("Онлайн"));
-    MenuConnectAction = NewAction(QStringLiteral("MenuConnectAction"), tr("Установить связь"), {}, QKeySequence(Qt::Key_F5));
-    MenuDisconnectAction = NewAction(QStringLiteral("MenuDisconnectAction"), tr("Разорвать связь"));
-    MenuReadAction = NewAction(QStringLiteral("MenuReadAction"), tr("Считать из прибора"), tr("Считать настройки из прибора"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    MenuWriteAction = NewAction(QStringLiteral("MenuWriteAction"), tr("Записать в прибор"), tr("Записать настройки в прибор"), QKeySequence(Qt::CTRL | Qt::Key_W));
-    SetFactorySettingsAction = NewAction(QStringLiteral("SetFactorySettingsAction"), tr("Восстановить заводские настройки"));
-    WriteFirmwareAction = NewAction(QStringLiteral("WriteFirmwareAction"), tr("Записать ПО"));
-    ReadEventLogAction = NewAction(QStringLiteral("ReadEventLogAction"), tr("Считать журнал событий"));
-    FilterAction = NewAction(QStringLiteral("FilterAction"), tr("Фильтр..."));
-    ShowAllAction = NewAction(QStringLiteral("ShowAllAction"), tr("Показать все"));
-    AppSettingsAction = NewAction(QStringLiteral("AppSettingsAction"), tr("Настройка программы..."));
-    ShowHelpAction = NewAction(QStringLiteral("ShowHelpAction"), tr("Вызов справки"), tr("Справка"), QKeySequence::HelpContents);
-    MailAction = NewAction(QStringLiteral("MailAction"), tr("Написать в службу поддержки"));
-    WebAction = NewAction(QStringLiteral("WebAction"), tr("Сайт производителя"));
-    AboutAction = NewAction(QStringLiteral("AboutAction"), tr("О программе"));
+    using C = TWindowCommand;
+    NewAction(C::FileOpen, QStringLiteral("FileOpenAction"), tr("Открыть"), tr("Открыть файл"), QKeySequence::Open);
+    NewAction(C::FileSave, QStringLiteral("FileSaveAction"), tr("Сохранить"), tr("Сохранить в файл"), QKeySequence::Save);
+    NewAction(C::OpenFirmwareFile, QStringLiteral("OpenFirmwareFileAction"), tr("Открыть файл ПО..."));
+    NewAction(C::ExportHtml, QStringLiteral("ExportHtmlAction"), tr("Экспорт в HTML..."));
+    NewAction(C::ExportExcel, QStringLiteral("ExportExcelAction"), tr("Экспорт в Excel..."));
+    NewAction(C::Exit, QStringLiteral("ExitAction"), tr("Выход"), {}, QKeySequence::Quit);
+    NewAction(C::Demo, QStringLiteral("MenuDemoAction"), tr("Демо"));
+    NewAction(C::Online, QStringLiteral("MenuOnlineAction"), tr("Онлайн"));
+    NewAction(C::Connect, QStringLiteral("MenuConnectAction"), tr("Установить связь"), {}, QKeySequence(Qt::Key_F5));
+    NewAction(C::Disconnect, QStringLiteral("MenuDisconnectAction"), tr("Разорвать связь"));
+    NewAction(C::Read, QStringLiteral("MenuReadAction"), tr("Считать из прибора"), tr("Считать настройки из прибора"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    NewAction(C::Write, QStringLiteral("MenuWriteAction"), tr("Записать в прибор"), tr("Записать настройки в прибор"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    NewAction(C::FactorySettings, QStringLiteral("SetFactorySettingsAction"), tr("Восстановить заводские настройки"));
+    NewAction(C::WriteFirmware, QStringLiteral("WriteFirmwareAction"), tr("Записать ПО"));
+    NewAction(C::ReadEventLog, QStringLiteral("ReadEventLogAction"), tr("Считать журнал событий"));
+    NewAction(C::Filter, QStringLiteral("FilterAction"), tr("Фильтр..."));
+    NewAction(C::ShowAll, QStringLiteral("ShowAllAction"), tr("Показать все"));
+    NewAction(C::AppSettings, QStringLiteral("AppSettingsAction"), tr("Настройка программы..."));
+    NewAction(C::ShowHelp, QStringLiteral("ShowHelpAction"), tr("Вызов справки"), tr("Справка"), QKeySequence::HelpContents);
+    NewAction(C::Mail, QStringLiteral("MailAction"), tr("Написать в службу поддержки"));
+    NewAction(C::Web, QStringLiteral("WebAction"), tr("Сайт производителя"));
+    NewAction(C::About, QStringLiteral("AboutAction"), tr("О программе"));
 
     m_modeGroup = new QActionGroup(this);
-    for (QAction* mode : {MenuDemoAction, MenuOnlineAction}) {
-        mode->setCheckable(true);
-        m_modeGroup->addAction(mode);
+    for (C mode : {C::Demo, C::Online}) {
+        Action(mode)->setCheckable(true);
+        m_modeGroup->addAction(Action(mode));
     }
 
     // Device actions stay disabled until a device or configuration is there to act on.
-    for (QAction* a : {FileOpenAction, FileSaveAction, OpenFirmwareFileAction, ExportHtmlAction, ExportExcelAction,
-                       MenuConnectAction, MenuDisconnectAction, MenuReadAction, MenuWriteAction,
-                       SetFactorySettingsAction, WriteFirmwareAction, ReadEventLogAction, FilterAction, ShowAllAction})
-        a->setEnabled(false);
+    for (C command : {C::FileOpen, C::FileSave, C::OpenFirmwareFile, C::ExportHtml, C::ExportExcel, C::Connect,
+                      C::Disconnect, C::Read, C::Write, C::FactorySettings, C::WriteFirmware, C::ReadEventLog,
+                      C::Filter, C::ShowAll})
+        SetCommandEnabled(command, false);
 
-    connect(ExitAction, &QAction::triggered, this, &QWidget::close);
-    connect(ShowHelpAction, &QAction::triggered, this, &TZDevSettingsForm::ShowHelpActionExecute);
-    connect(AppSettingsAction, &QAction::triggered, this, &TZDevSettingsForm::AppSettingsActionExecute);
-    connect(MailAction, &QAction::triggered, this, [this] { TAboutBox::SendMailToSupport(m_versionTag); });
-    connect(WebAction, &QAction::triggered, this, [] { TAboutBox::OpenWebSite(); });
-    connect(AboutAction, &QAction::triggered, this, [this] {
+    connect(Action(C::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(Action(C::ShowHelp), &QAction::triggered, this, &TZDevSettingsForm::ShowHelpActionExecute);
+    connect(Action(C::AppSettings), &QAction::triggered, this, &TZDevSettingsForm::AppSettingsActionExecute);
+    connect(Action(C::Mail), &QAction::triggered, this, [this] { TAboutBox::SendMailToSupport(m_versionTag); });
+    connect(Action(C::Web), &QAction::triggered, this, [] { TAboutBox::OpenWebSite(); });
+    connect(Action(C::About), &QAction::triggered, this, [this] {
         if (m_about)
             m_about->exec();
     });
@@ -243,79 +392,86 @@ void TZDevSettingsForm::CreateActions()
 
 void TZDevSettingsForm::CreateMenus()
 {
+    using C = TWindowCommand;
     QMenu* file = menuBar()->addMenu(tr("&Файл"));
     file->setObjectName(QStringLiteral("FileMenu"));
-    file->addActions({FileOpenAction, FileSaveAction, OpenFirmwareFileAction});
+    file->addActions({Action(C::FileOpen), Action(C::FileSave), Action(C::OpenFirmwareFile)});
     file->addSeparator();
-    file->addActions({ExportHtmlAction, ExportExcelAction});
+    file->addActions({Action(C::ExportHtml), Action(C::ExportExcel)});
     file->addSeparator();
-    file->addAction(ExitAction);
+    file->addAction(Action(C::Exit));
 
     QMenu* mode = menuBar()->addMenu(tr("&Режим"));
     mode->setObjectName(QStringLiteral("ModeMenu"));
-    mode->addActions({MenuDemoAction, MenuOnlineAction});
+    mode->addActions({Action(C::Demo), Action(C::Online)});
 
-    DeviceMenu = menuBar()->addMenu(tr("&Прибор"));
-    DeviceMenu->setObjectName(QStringLiteral("DeviceMenu"));
-    DeviceMenu->addAction(MenuConnectAction);
-    DConnectBM = DeviceMenu->addMenu(tr("Установить связь"));
-    DConnectBM->setObjectName(QStringLiteral("DConnectBM"));
+    m_deviceMenu = menuBar()->addMenu(tr("&Прибор"));
+    m_deviceMenu->setObjectName(QStringLiteral("DeviceMenu"));
+    m_deviceMenu->addAction(Action(C::Connect));
+    m_moduleConnectMenu = m_deviceMenu->addMenu(tr("Установить связь"));
+    m_moduleConnectMenu->setObjectName(QStringLiteral("DConnectBM"));
     int tag = 1;
     for (const QString& module : {tr("Модуль РПП"), tr("Банк слов голосового модуля"), tr("Голосовой модуль")}) {
-        QAction* item = DConnectBM->addAction(module);
-        item->setData(tag++);
+        QAction* item = m_moduleConnectMenu->addAction(module);
+        item->setData(tag);
+        connect(item, &QAction::triggered, this, [this, tag] {
+            SetCommandTag(TWindowCommand::Connect, tag);
+            emit CommandTriggered(TWindowCommand::Connect);
+        });
+        ++tag;
     }
-    DConnectBM->menuAction()->setVisible(false);
-    ConnectBMMenu = new QMenu(this);
-    ConnectBMMenu->setObjectName(QStringLiteral("ConnectBMMenu"));
-    ConnectBMMenu->addActions(DConnectBM->actions());
-    DeviceMenu->addAction(MenuDisconnectAction);
-    DeviceMenu->addSeparator();
-    DeviceMenu->addActions({MenuReadAction, MenuWriteAction, SetFactorySettingsAction});
-    DeviceMenu->addSeparator();
-    DeviceMenu->addActions({WriteFirmwareAction, ReadEventLogAction});
-    DeviceMenu->menuAction()->setVisible(false);
+    m_moduleConnectMenu->menuAction()->setVisible(false);
+    m_moduleConnectPopup = new QMenu(this);
+    m_moduleConnectPopup->setObjectName(QStringLiteral("ConnectBMMenu"));
+    m_moduleConnectPopup->addActions(m_moduleConnectMenu->actions());
+    m_deviceMenu->addAction(Action(C::Disconnect));
+    m_deviceMenu->addSeparator();
+    m_deviceMenu->addActions({Action(C::Read), Action(C::Write), Action(C::FactorySettings)});
+    m_deviceMenu->addSeparator();
+    m_deviceMenu->addActions({Action(C::WriteFirmware), Action(C::ReadEventLog)});
+    m_deviceMenu->menuAction()->setVisible(false);
 
-    FilterMenu = menuBar()->addMenu(tr("Ф&ильтр"));
-    FilterMenu->setObjectName(QStringLiteral("FilterMenu"));
-    FilterMenu->addActions({FilterAction, ShowAllAction});
-    FilterMenu->menuAction()->setVisible(false);
+    m_filterMenu = menuBar()->addMenu(tr("Ф&ильтр"));
+    m_filterMenu->setObjectName(QStringLiteral("FilterMenu"));
+    m_filterMenu->addActions({Action(C::Filter), Action(C::ShowAll)});
+    m_filterMenu->menuAction()->setVisible(false);
 
     QMenu* service = menuBar()->addMenu(tr("&Сервис"));
     service->setObjectName(QStringLiteral("ServiceMenu"));
-    service->addAction(AppSettingsAction);
+    service->addAction(Action(C::AppSettings));
 
     QMenu* help = menuBar()->addMenu(tr("&Справка"));
     help->setObjectName(QStringLiteral("HelpMenu"));
-    help->addAction(ShowHelpAction);
+    help->addAction(Action(C::ShowHelp));
     help->addSeparator();
-    help->addActions({MailAction, WebAction});
+    help->addActions({Action(C::Mail), Action(C::Web)});
     help->addSeparator();
-    help->addAction(AboutAction);
+    help->addAction(Action(C::About));
 }
 
 void TZDevSettingsForm::CreateToolBar()
 {
+    using C = TWindowCommand;
     QToolBar* bar = addToolBar(tr("Панель инструментов"));
     bar->setObjectName(QStringLiteral("MainToolBar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addActions({FileOpenAction, FileSaveAction});
-    ToolButton21 = new QToolButton(bar);
-    ToolButton21->setObjectName(QStringLiteral("ToolButton21"));
-    ToolButton21->setEnabled(false);
-    ToolButton21->setAutoRaise(true);
-    ToolButton21Action = bar->addWidget(ToolButton21);
-    bar->addActions({MenuConnectAction, MenuDisconnectAction, MenuReadAction, MenuWriteAction, WriteFirmwareAction,
-                     ReadEventLogAction});
-    ToolButton22 = new QToolButton(bar);
-    ToolButton22->setObjectName(QStringLiteral("ToolButton22"));
-    ToolButton22->setEnabled(false);
-    ToolButton22->setAutoRaise(true);
-    ToolButton22Action = bar->addWidget(ToolButton22);
-    bar->addActions({FilterAction, ShowAllAction});
+    bar->addActions({Action(C::FileOpen), Action(C::FileSave)});
+    auto* spacer1 = new QToolButton(bar);
+    spacer1->setObjectName(QStringLiteral("ToolButton21"));
+    spacer1->setEnabled(false);
+    spacer1->setAutoRaise(true);
+    m_spacer1 = bar->addWidget(spacer1);
+    bar->addActions({Action(C::Connect), Action(C::Disconnect), Action(C::Read), Action(C::Write),
+                     Action(C::WriteFirmware), Action(C::ReadEventLog)});
+    auto* spacer2 = new QToolButton(bar);
+    spacer2->setObjectName(QStringLiteral("ToolButton22"));
+    spacer2->setEnabled(false);
+    spacer2->setAutoRaise(true);
+    m_spacer2 = bar->addWidget(spacer2);
+    bar->addActions({Action(C::Filter), Action(C::ShowAll)});
     bar->addSeparator();
-    bar->addAction(ShowHelpAction);
+    bar->addAction(Action(C::ShowHelp));
 }
 
 void TZDevSettingsForm::CreateStatusBar()
@@ -336,62 +492,83 @@ void TZDevSettingsForm::CreateStatusBar()
         m_statusPanels << panel;
     }
     // The gauge covers panel 2, as wide and as high as the panel.
-    MainProgressGauge = new QProgressBar(m_statusPanels[2]);
-    MainProgressGauge->setObjectName(QStringLiteral("MainProgressGauge"));
-    MainProgressGauge->setTextVisible(false);
-    MainProgressGauge->setValue(0);
+    m_gauge = new QProgressBar(m_statusPanels[2]);
+    m_gauge->setObjectName(QStringLiteral("MainProgressGauge"));
+    m_gauge->setTextVisible(false);
+    m_gauge->setValue(0);
     auto* gaugeLayout = new QVBoxLayout(m_statusPanels[2]);
     gaugeLayout->setContentsMargins(1, 1, 1, 1);
-    gaugeLayout->addWidget(MainProgressGauge);
-}
-
-QLabel* TZDevSettingsForm::StatusPanel(int index) const
-{
-    return index >= 0 && index < m_statusPanels.size() ? m_statusPanels[index] : nullptr;
+    gaugeLayout->addWidget(m_gauge);
 }
 
 void TZDevSettingsForm::SetStatusText(int panel, const QString& text)
 {
-    if (QLabel* label = StatusPanel(panel)) {
+    if (panel >= 0 && panel < m_statusPanels.size()) {
+        QLabel* label = m_statusPanels[panel];
         label->setText(text);
         UiTrace::Note(QStringLiteral("status%1").arg(panel), text);
     }
+}
+
+QString TZDevSettingsForm::StatusText(int panel) const
+{
+    return panel >= 0 && panel < m_statusPanels.size() ? m_statusPanels[panel]->text() : QString();
+}
+
+void TZDevSettingsForm::SetGaugeMaximum(int maximum)
+{
+    m_gauge->setRange(0, maximum);
+}
+
+void TZDevSettingsForm::SetGaugeValue(int value)
+{
+    m_gauge->setValue(value);
+}
+
+int TZDevSettingsForm::GaugeValue() const
+{
+    return m_gauge->value();
+}
+
+int TZDevSettingsForm::GaugeMaximum() const
+{
+    return m_gauge->maximum();
 }
 
 void TZDevSettingsForm::CreateCategoryPanels(QWidget* column)
 {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    CategoryPanelGroup1 = new TCategoryPanelGroup(column);
-    layout->addWidget(CategoryPanelGroup1);
-    CategoryPanel4 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel4"), tr("Журнал событий"), 4);
-    CategoryPanel3 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel3"), tr("Резервная копия"), 3);
-    CategoryPanel2 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel2"), tr("Настройка прибора"), 2);
-    CategoryPanel5 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel5"), tr("Радиосеть"), 5);
-    CategoryPanel1 = CategoryPanelGroup1->AddPanel(QStringLiteral("CategoryPanel1"), tr("Обновление ПО"), 1);
+    m_categories = new TCategoryPanelGroup(column);
+    layout->addWidget(m_categories);
+    TCategoryPanel* eventLog = m_categories->AddPanel(QStringLiteral("CategoryPanel4"), tr("Журнал событий"), 4);
+    TCategoryPanel* backup = m_categories->AddPanel(QStringLiteral("CategoryPanel3"), tr("Резервная копия"), 3);
+    TCategoryPanel* settings = m_categories->AddPanel(QStringLiteral("CategoryPanel2"), tr("Настройка прибора"), 2);
+    TCategoryPanel* radio = m_categories->AddPanel(QStringLiteral("CategoryPanel5"), tr("Радиосеть"), 5);
+    TCategoryPanel* firmware = m_categories->AddPanel(QStringLiteral("CategoryPanel1"), tr("Обновление ПО"), 1);
 
-    DevSettingsTV = new QTreeWidget;
-    DevSettingsTV->setObjectName(QStringLiteral("DevSettingsTV"));
-    DevSettingsTV->setHeaderHidden(true);
-    DevSettingsTV->setTextElideMode(Qt::ElideRight);
+    m_settingsTree = new QTreeWidget;
+    m_settingsTree->setObjectName(QStringLiteral("DevSettingsTV"));
+    m_settingsTree->setHeaderHidden(true);
+    m_settingsTree->setTextElideMode(Qt::ElideRight);
     // Captions cut by a narrow column show whole in their tooltip.
-    DevSettingsTV->viewport()->installEventFilter(this);
-    CategoryPanel2->Contents()->addWidget(DevSettingsTV);
+    m_settingsTree->viewport()->installEventFilter(this);
+    settings->Contents()->addWidget(m_settingsTree);
 
-    CategoryPanel4->Contents()->addWidget(NewLinkLabel(QStringLiteral("#eventlog"), tr("Чтение журнала событий")));
-    CategoryPanel4->Contents()->addWidget(
+    eventLog->Contents()->addWidget(NewLinkLabel(QStringLiteral("#eventlog"), tr("Чтение журнала событий")));
+    eventLog->Contents()->addWidget(
         NewLinkLabel(QStringLiteral("#eventlog2"), tr("Чтение журнала событий в режиме настройки прибора")));
-    CategoryPanel3->Contents()->addWidget(NewLinkLabel(QStringLiteral("#backupcreate"), tr("Создание")));
-    CategoryPanel3->Contents()->addWidget(NewLinkLabel(QStringLiteral("#backuprestore"), tr("Восстановление")));
-    CategoryPanel5->Contents()->addWidget(NewLinkLabel(QStringLiteral("#actionsrva"), tr("Действия с РПУ")));
-    CategoryPanel5->Contents()->addWidget(NewLinkLabel(QStringLiteral("#actionstra"), tr("Действия с РПД")));
-    CategoryPanel1->Contents()->addWidget(NewLinkLabel(QStringLiteral("#firmware"), tr("Обновление ПО прибора")));
-    CategoryPanel1->Contents()->addWidget(
+    backup->Contents()->addWidget(NewLinkLabel(QStringLiteral("#backupcreate"), tr("Создание")));
+    backup->Contents()->addWidget(NewLinkLabel(QStringLiteral("#backuprestore"), tr("Восстановление")));
+    radio->Contents()->addWidget(NewLinkLabel(QStringLiteral("#actionsrva"), tr("Действия с РПУ")));
+    radio->Contents()->addWidget(NewLinkLabel(QStringLiteral("#actionstra"), tr("Действия с РПД")));
+    firmware->Contents()->addWidget(NewLinkLabel(QStringLiteral("#firmware"), tr("Обновление ПО прибора")));
+    firmware->Contents()->addWidget(
         NewLinkLabel(QStringLiteral("#modulefirmware"), tr("Обновление ПО встроенных модулей (ВМ)")));
-    for (TCategoryPanel* panel : {CategoryPanel4, CategoryPanel3, CategoryPanel5, CategoryPanel1})
+    for (TCategoryPanel* panel : {eventLog, backup, radio, firmware})
         panel->Contents()->addStretch(1);
-    connect(CategoryPanelGroup1, &TCategoryPanelGroup::PanelExpanded, this, &TZDevSettingsForm::CategoryPanelExpand);
-    connect(CategoryPanelGroup1, &TCategoryPanelGroup::PanelCollapsed, this, &TZDevSettingsForm::CategoryPanelCollapse);
+    connect(m_categories, &TCategoryPanelGroup::PanelExpanded, this, &TZDevSettingsForm::CategoryPanelExpand);
+    connect(m_categories, &TCategoryPanelGroup::PanelCollapsed, this, &TZDevSettingsForm::CategoryPanelCollapse);
 }
 
 void TZDevSettingsForm::CreateCentralArea()
@@ -406,27 +583,27 @@ void TZDevSettingsForm::CreateCentralArea()
     auto* pagesColumn = new QWidget;
     auto* pagesLayout = new QVBoxLayout(pagesColumn);
     pagesLayout->setContentsMargins(0, 0, 0, 0);
-    DevSettingsPC = new QStackedWidget;
-    DevSettingsPC->setObjectName(QStringLiteral("DevSettingsPC"));
+    m_pageStack = new QStackedWidget;
+    m_pageStack->setObjectName(QStringLiteral("DevSettingsPC"));
     // A page wider or taller than the room left for it scrolls rather than forcing the
     // window's minimum size up.
     auto* pageScroller = new QScrollArea;
     pageScroller->setObjectName(QStringLiteral("DevSettingsScroller"));
     pageScroller->setWidgetResizable(true);
     pageScroller->setFrameShape(QFrame::NoFrame);
-    pageScroller->setWidget(DevSettingsPC);
+    pageScroller->setWidget(m_pageStack);
     pagesLayout->addWidget(pageScroller, 1);
-    SaveSettingsButton = new QPushButton(tr("Сохранить изменения"));
-    SaveSettingsButton->setObjectName(QStringLiteral("SaveSettingsButton"));
-    SaveSettingsButton->setEnabled(false);
-    pagesLayout->addWidget(SaveSettingsButton, 0, Qt::AlignRight);
+    m_saveSettingsButton = new QPushButton(tr("Сохранить изменения"));
+    m_saveSettingsButton->setObjectName(QStringLiteral("SaveSettingsButton"));
+    m_saveSettingsButton->setEnabled(false);
+    pagesLayout->addWidget(m_saveSettingsButton, 0, Qt::AlignRight);
     splitter->addWidget(pagesColumn);
 
-    TipBrowser = new QTextBrowser;
-    TipBrowser->setObjectName(QStringLiteral("TipBrowser"));
-    TipBrowser->setOpenExternalLinks(false);
-    TipBrowser->setMinimumWidth(140);
-    splitter->addWidget(TipBrowser);
+    m_tipBrowser = new QTextBrowser;
+    m_tipBrowser->setObjectName(QStringLiteral("TipBrowser"));
+    m_tipBrowser->setOpenExternalLinks(false);
+    m_tipBrowser->setMinimumWidth(140);
+    splitter->addWidget(m_tipBrowser);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 0);
@@ -441,7 +618,7 @@ void TZDevSettingsForm::ShowHelpPage(const QString& relativePath)
     QUrl url = QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help/") + file);
     if (hash >= 0)
         url.setFragment(relativePath.mid(hash + 1));
-    TipBrowser->setSource(url);
+    m_tipBrowser->setSource(url);
 }
 
 void TZDevSettingsForm::ShowHelpActionExecute()
@@ -453,9 +630,9 @@ void TZDevSettingsForm::ShowHelpActionExecute()
         TMessageBoxes::Warning(this, TMessageBoxes::Text({11}));
         return;
     }
-    if (!HelpWindow)
-        HelpWindow = new THelpWindow(this);
-    HelpWindow->ShowPage(contents);
+    if (!m_helpWindow)
+        m_helpWindow = new THelpWindow(this);
+    m_helpWindow->ShowPage(contents);
 }
 
 void TZDevSettingsForm::SetBaseCaption(const QString& caption)
@@ -472,9 +649,22 @@ void TZDevSettingsForm::SetCaptionSuffix(const QString& suffix)
 
 void TZDevSettingsForm::InitialisePages()
 {
-    CaptionFormat = QString::fromStdString(Mui::MessageText(1));
-    PartitionPropertyNames = QString::fromStdString(Mui::MessageText(275)).split(QLatin1Char('/'));
-    Pages->InitialisePages();
+    m_captionFormat = QString::fromStdString(Mui::MessageText(1));
+    m_partitionPropertyNames = QString::fromStdString(Mui::MessageText(275)).split(QLatin1Char('/'));
+    m_pages->InitialisePages();
+}
+
+TProgramSettings TZDevSettingsForm::ProgramSettings() const
+{
+    TProgramSettings values;
+    if (!m_settings)
+        return values;
+    values.FirmwareFolder = m_settings->FirmwarePath->text();
+    values.ConfigurationFolder = m_settings->UserConfPath->text();
+    values.ReportFolder = m_settings->LogReportPath->text();
+    values.ShowAllFirmware = m_settings->ShowAllSoftChB->isChecked();
+    values.DemoSystem = m_settings->DefaultSystemCmb->currentIndex();
+    return values;
 }
 
 void TZDevSettingsForm::AppSettingsActionExecute()
@@ -486,9 +676,9 @@ void TZDevSettingsForm::AppSettingsActionExecute()
     if (answer != QDialog::Accepted)
         return;
     if (m_settings->DefaultModeCmB->currentIndex() == 0)
-        MenuDemoAction->setChecked(true);
+        SetCommandChecked(TWindowCommand::Demo, true);
     else
-        MenuOnlineAction->setChecked(true);
+        SetCommandChecked(TWindowCommand::Online, true);
 }
 
 bool TZDevSettingsForm::ConfirmClose()
@@ -498,11 +688,11 @@ bool TZDevSettingsForm::ConfirmClose()
 
 bool TZDevSettingsForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip && watched == DevSettingsTV->viewport()) {
+    if (event->type() == QEvent::ToolTip && watched == m_settingsTree->viewport()) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (QTreeWidgetItem* item = DevSettingsTV->itemAt(help->pos())) {
+        if (QTreeWidgetItem* item = m_settingsTree->itemAt(help->pos())) {
             const QString tip = item->toolTip(0).isEmpty() ? item->text(0) : item->toolTip(0);
-            QToolTip::showText(help->globalPos(), tip, DevSettingsTV->viewport());
+            QToolTip::showText(help->globalPos(), tip, m_settingsTree->viewport());
             return true;
         }
     }
@@ -516,7 +706,7 @@ void TZDevSettingsForm::CloseWhenIdle()
     m_closePending = true;
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, poll] {
-        if (ExchangeRunningSource && ExchangeRunningSource())
+        if (ExchangeRunning())
             return;
         poll->deleteLater();
         m_closePending = false;
@@ -531,7 +721,7 @@ void TZDevSettingsForm::closeEvent(QCloseEvent* event)
     // Events run between the packets of a transfer; closing then would free the
     // configuration the transfer is filling.
     // The request is not lost, though: it is taken up once the exchange has ended.
-    if (ExchangeRunningSource && ExchangeRunningSource()) {
+    if (ExchangeRunning()) {
         event->ignore();
         CloseWhenIdle();
         return;
@@ -548,8 +738,7 @@ void TZDevSettingsForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (CloseHook)
-        CloseHook();
+    emit Closing();
     SaveWindowState();
     event->accept();
 }

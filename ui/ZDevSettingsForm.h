@@ -2,7 +2,12 @@
 
 #include <QMainWindow>
 #include <QStringList>
-#include <functional>
+#include "ui/ProgramSettings.h"
+#include "ui/WindowCommand.h"
+#include "ui/WindowController.h"
+#include "ui/WorkAreas.h"
+
+#include <array>
 
 class QAction;
 class QActionGroup;
@@ -22,13 +27,11 @@ class THelpWindow;
 class TPageContext;
 class TPageRegistry;
 class TSettingsNavigator;
-class QTimer;
-namespace SarvoMap {
-class TSarvoMemoryMap;
-}
 
 // The main window: menus and toolbar, the category panels on the left, the settings
-// pages in the middle, the help pane on the right and the status bar.
+// pages in the middle, the help pane on the right and the status bar. It is a view:
+// user commands leave it as signals, and controllers change it through the narrow
+// interface below; its widgets stay its own.
 class TZDevSettingsForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,60 +39,37 @@ public:
                       QWidget* parent = nullptr);
     ~TZDevSettingsForm() override;
 
-    // Actions of the menus and the toolbar, by their names.
-    QAction* FileOpenAction = nullptr;
-    QAction* FileSaveAction = nullptr;
-    QAction* OpenFirmwareFileAction = nullptr;
-    QAction* ExportHtmlAction = nullptr;
-    QAction* ExportExcelAction = nullptr;
-    QAction* ExitAction = nullptr;
-    QAction* MenuDemoAction = nullptr;
-    QAction* MenuOnlineAction = nullptr;
-    QAction* MenuConnectAction = nullptr;
-    QAction* MenuDisconnectAction = nullptr;
-    QAction* MenuReadAction = nullptr;
-    QAction* MenuWriteAction = nullptr;
-    QAction* SetFactorySettingsAction = nullptr;
-    QAction* WriteFirmwareAction = nullptr;
-    QAction* ReadEventLogAction = nullptr;
-    QAction* FilterAction = nullptr;
-    QAction* ShowAllAction = nullptr;
-    QAction* AppSettingsAction = nullptr;
-    QAction* ShowHelpAction = nullptr;
-    QAction* MailAction = nullptr;
-    QAction* WebAction = nullptr;
-    QAction* AboutAction = nullptr;
-    QMenu* DeviceMenu = nullptr;
-    QMenu* FilterMenu = nullptr;
-    QMenu* DConnectBM = nullptr;
-    QMenu* ConnectBMMenu = nullptr;
-    QToolButton* ToolButton21 = nullptr;
-    QToolButton* ToolButton22 = nullptr;
-    QAction* ToolButton21Action = nullptr;
-    QAction* ToolButton22Action = nullptr;
-    QToolButton* ConnectToolButton() const;
+    // The owner of the map and the device; not owned, may be reset to null.
+    void SetController(IWindowController* controller) { m_controller = controller; }
 
-    TCategoryPanelGroup* CategoryPanelGroup1 = nullptr;
-    TCategoryPanel* CategoryPanel1 = nullptr;
-    TCategoryPanel* CategoryPanel2 = nullptr;
-    TCategoryPanel* CategoryPanel3 = nullptr;
-    TCategoryPanel* CategoryPanel4 = nullptr;
-    TCategoryPanel* CategoryPanel5 = nullptr;
-    QTreeWidget* DevSettingsTV = nullptr;
-    QStackedWidget* DevSettingsPC = nullptr;
-    QPushButton* SaveSettingsButton = nullptr;
-    QTextBrowser* TipBrowser = nullptr;
-    QProgressBar* MainProgressGauge = nullptr;
-    QTimer* DemoTimer = nullptr;
-    QTimer* OnlineTimer = nullptr;
-    // The help window, created when help is first asked for.
-    THelpWindow* HelpWindow = nullptr;
+    // The state of a command's menu item and toolbar button.
+    void SetCommandEnabled(TWindowCommand command, bool enabled);
+    bool CommandEnabled(TWindowCommand command) const;
+    void SetCommandVisible(TWindowCommand command, bool visible);
+    bool CommandVisible(TWindowCommand command) const;
+    void SetCommandChecked(TWindowCommand command, bool checked);
+    bool CommandChecked(TWindowCommand command) const;
+    // A number the command carries: the way "read the event log" reads (1 direct, 2 in
+    // the configuration mode), the module "connect" was chosen for (1 receiver module,
+    // 2 word bank, 3 voice module; 0 none).
+    void SetCommandTag(TWindowCommand command, int tag);
+    int CommandTag(TWindowCommand command) const;
+    // Runs a command as if the user chose it (nothing happens while it is disabled).
+    void TriggerCommand(TWindowCommand command);
+    void SetMenuVisible(TWindowMenu menu, bool visible);
+    bool MenuVisible(TWindowMenu menu) const;
+    // In the module-firmware area the connect button drops down the list of modules.
+    void SetConnectOffersModules(bool modules);
+    // The two toolbar separators between the file, device and filter groups.
+    void SetToolbarSpacers(bool first, bool second);
+    // Only settings pages have edits to keep.
+    void SetSaveSettingsShown(bool shown);
 
-    // The settings pages, what they work on, and the framework that shows them.
-    TPageContext* PageContext = nullptr;
-    TPageRegistry* Pages = nullptr;
-    TSettingsNavigator* Navigator = nullptr;
-    int WorkArea = 0;
+    // The categories of the left column.
+    void OpenCategory(TCategory category);
+    void CloseCategories();
+    TCategory OpenedCategory() const;
+    void SetCategoriesEnabled(bool enabled);
 
     // The window caption: the base (application or category) and, while a configuration
     // file is open, " - " and the file's device and version.
@@ -101,18 +81,28 @@ public:
     // and the hint of every check list; again after the program settings dialog.
     void InitialisePages();
     // Message 1: "<device name> <firmware version>" for the caption and status bar.
-    QString CaptionFormat;
+    QString CaptionFormat() const { return m_captionFormat; }
     // The names of the partition properties (message 275 split at "/").
-    QStringList PartitionPropertyNames;
+    QStringList PartitionPropertyNames() const { return m_partitionPropertyNames; }
 
     // Switches the actions, menus, page and help of a work area.
-    void SetWorkArea(int area);
+    void SetWorkArea(TWorkArea area);
+    TWorkArea WorkArea() const { return m_workArea; }
     // Link labels of the category panels.
     void LinkLabelClick(const QString& link);
 
     // Status bar panels 0..3 (progress and results, device, gauge, spare).
-    QLabel* StatusPanel(int index) const;
     void SetStatusText(int panel, const QString& text);
+    QString StatusText(int panel) const;
+    // The progress gauge over status panel 2.
+    void SetGaugeMaximum(int maximum);
+    void SetGaugeValue(int value);
+    int GaugeValue() const;
+    int GaugeMaximum() const;
+
+    // The settings tree: whether a node is chosen, and choosing the first one.
+    bool SettingSelected() const;
+    void SelectFirstSetting();
 
     // Shows a page of the help folder ("null.htm", "RMainSettings.htm#Anchor").
     void ShowHelpPage(const QString& relativePath);
@@ -126,36 +116,34 @@ public:
     void SaveWindowState() const;
     void RestoreWindowState();
 
-    TAppSettingsForm* AppSettingsForm() const { return m_settings; }
+    // The settings of the program settings dialog (the defaults without one).
+    TProgramSettings ProgramSettings() const;
 
-    // The configuration being edited and whether a device is connected; the connection
-    // control supplies both. Pages read and store blocks of CurrentMap() (null: no map).
-    std::function<SarvoMap::TSarvoMemoryMap*()> CurrentMapSource;
-    std::function<bool()> DeviceConnectedSource;
-    // True while an exchange with the device runs; the window does not close then.
-    std::function<bool()> ExchangeRunningSource;
-    SarvoMap::TSarvoMemoryMap* CurrentMap() const { return CurrentMapSource ? CurrentMapSource() : nullptr; }
-    bool DeviceConnected() const { return DeviceConnectedSource && DeviceConnectedSource(); }
-    // Empties the connected panel's event log (the event-log work supplies it); false on failure.
-    std::function<bool()> ClearEventLogHook;
+    // The settings pages, what they work on, and the framework that shows them.
+    TPageContext* PageContext() const { return m_pageContext; }
+    TPageRegistry* Pages() const { return m_pages; }
+    TSettingsNavigator* Navigator() const { return m_navigator; }
 
-    // Window flags of the settings transfer: show a box after a read, a control of the
-    // visible page was changed, the configuration is the Demo default.
-    bool InformAfterRead = true;
-    bool PageEdited = false;
-    bool DemoConfiguration = false;
+    // A control of the visible page was changed and not yet stored or replaced by a read.
+    bool PageEdited() const { return m_pageEdited; }
+    void SetPageEdited(bool edited) { m_pageEdited = edited; }
 
-    // Runs after a firmware link opened its area (lists the files at hand).
-    std::function<void()> FirmwareAreaOpenedHook;
-    // Runs when a category is entered: ends an open connection (set by the connection control).
-    std::function<void()> DisconnectHook;
-    // Starts the Demo timer or the Online connection on entering the settings area.
-    std::function<void()> EnterDeviceSettingsHook;
-    // The rest of closing once message 258 was answered Yes (pending edits, unsaved
-    // changes, disconnect).
-    std::function<void()> CloseHook;
+    SarvoMap::TSarvoMemoryMap* CurrentMap() const;
+    bool DeviceConnected() const;
 
 signals:
+    // The user chose a command of the menus or the toolbar.
+    void CommandTriggered(TWindowCommand command);
+    // A category was entered: an open connection ends.
+    void CategoryEntered();
+    // The settings category was entered: Demo loads its configuration, Online connects.
+    void DeviceSettingsEntered();
+    // A firmware link opened its area: the files at hand may be listed.
+    void FirmwareAreaOpened();
+    // The closing question was answered Yes: pending edits, unsaved changes, disconnect.
+    void Closing();
+    // The page in the middle changed (null: none).
+    void PageChanged(QWidget* page);
     // Dialogs ask the main window to show help for one of their controls.
     void ControlHelpRequested(QWidget* control);
 
@@ -164,6 +152,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ExchangeRunning() const;
     // A close asked for during an exchange goes ahead once the exchange has ended.
     void CloseWhenIdle();
     void CreateActions();
@@ -172,18 +161,46 @@ private:
     void CreateStatusBar();
     void CreateCentralArea();
     void CreateCategoryPanels(QWidget* column);
-    QAction* NewAction(const QString& name, const QString& caption, const QString& hint = {},
+    QAction* NewAction(TWindowCommand command, const QString& name, const QString& caption, const QString& hint = {},
                        QKeySequence shortcut = {});
+    QAction* Action(TWindowCommand command) const;
+    QAction* MenuAction(TWindowMenu menu) const;
+    QToolButton* ConnectToolButton() const;
     void ShowHelpActionExecute();
     void AppSettingsActionExecute();
     void CategoryPanelExpand(TCategoryPanel* panel);
     void CategoryPanelCollapse(TCategoryPanel* panel);
     void CreatePageFramework();
+    // The event-log list's popup menu offers the filters and "show all".
+    void OfferFiltersOn(QWidget* page);
     QWidget* NewLinkLabel(const QString& link, const QString& caption);
 
     TAppSettingsForm* m_settings = nullptr;
     TAboutBox* m_about = nullptr;
+    IWindowController* m_controller = nullptr;
     QString m_versionTag;
+    std::array<QAction*, kWindowCommandCount> m_actions{};
+    QMenu* m_deviceMenu = nullptr;
+    QMenu* m_filterMenu = nullptr;
+    QMenu* m_moduleConnectMenu = nullptr;
+    QMenu* m_moduleConnectPopup = nullptr;
+    QAction* m_spacer1 = nullptr;
+    QAction* m_spacer2 = nullptr;
+    TCategoryPanelGroup* m_categories = nullptr;
+    QTreeWidget* m_settingsTree = nullptr;
+    QStackedWidget* m_pageStack = nullptr;
+    QPushButton* m_saveSettingsButton = nullptr;
+    QTextBrowser* m_tipBrowser = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    // The help window, created when help is first asked for.
+    THelpWindow* m_helpWindow = nullptr;
+    TPageContext* m_pageContext = nullptr;
+    TPageRegistry* m_pages = nullptr;
+    TSettingsNavigator* m_navigator = nullptr;
+    TWorkArea m_workArea = WorkAreaNone;
+    QString m_captionFormat;
+    QStringList m_partitionPropertyNames;
+    bool m_pageEdited = false;
     QList<QLabel*> m_statusPanels;
     QString m_baseCaption;
     QString m_captionSuffix;

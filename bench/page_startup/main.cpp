@@ -48,8 +48,8 @@ int main(int argc, char** argv)
     });
     const double eager = MillisecondsPerRun(repetitions, [] {
         TZDevSettingsForm form(nullptr, nullptr, QStringLiteral("v2_4"));
-        for (const QString& name : form.Pages->Names())
-            form.Pages->Find(name);
+        for (const QString& name : form.Pages()->Names())
+            form.Pages()->Find(name);
     });
     std::printf("window, pages when first shown: %8.2f ms\n", lazy);
     std::printf("window, every page at start:    %8.2f ms\n", eager);

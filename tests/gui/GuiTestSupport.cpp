@@ -71,3 +71,17 @@ TScriptedBoxes::~TScriptedBoxes()
                                     .arg(m_shown.join(QStringLiteral(" | ")))),
                      __FILE__, __LINE__);
 }
+
+QObject* ChildNamed(const QObject& parent, const QString& name, const QMetaObject& type)
+{
+    for (QObject* child : parent.findChildren<QObject*>(name))
+        if (type.cast(child))
+            return child;
+    qFatal("no %s named \"%s\" under %s", type.className(), qPrintable(name), qPrintable(parent.objectName()));
+    return nullptr;
+}
+
+QAction* Command(const QObject& window, const QString& actionName)
+{
+    return Child<QAction>(window, actionName);
+}

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QAction>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
+
+#include "ui/WindowController.h"
 
 // Points the settings store and the user's data folder at a fresh temporary folder
 // (call before QApplication exists); from then on an unscripted message box fails.
@@ -28,4 +32,31 @@ public:
 private:
     std::deque<QMessageBox::StandardButton> m_answers;
     QStringList m_shown;
+};
+
+// The window's widgets are its own: a test reaches them as a user would, by the object
+// names they carry ("MenuReadAction", "DevSettingsTV"). A name that no longer exists
+// fails the test at once instead of crashing on a null pointer later.
+QObject* ChildNamed(const QObject& parent, const QString& name, const QMetaObject& type);
+template <class T>
+T* Child(const QObject& parent, const QString& name)
+{
+    return static_cast<T*>(ChildNamed(parent, name, T::staticMetaObject));
+}
+// The action of a menu or toolbar command, to trigger or inspect.
+QAction* Command(const QObject& window, const QString& actionName);
+
+// Stands in for the owner of the map and the device where a test drives the window
+// without the connection control.
+class TFakeWindowController : public IWindowController {
+public:
+    SarvoMap::TSarvoMemoryMap* CurrentMap() const override { return MapSource ? MapSource() : nullptr; }
+    bool DeviceConnected() const override { return Connected && Connected(); }
+    bool ExchangeRunning() const override { return Exchanging && Exchanging(); }
+    bool ClearEventLog() override { return ClearLog && ClearLog(); }
+
+    std::function<SarvoMap::TSarvoMemoryMap*()> MapSource;
+    std::function<bool()> Connected;
+    std::function<bool()> Exchanging;
+    std::function<bool()> ClearLog;
 };

@@ -17,7 +17,6 @@
 #include "shell/AppSettingsForm.h"
 #include "sim/SimProfiles.h"
 #include "shell/Localization.h"
-#include "ui/CategoryPanelGroup.h"
 #include "shell/MessageBoxes.h"
 #include "sim/SimDevice.h"
 #include "ports/SimPort.h"
@@ -135,20 +134,20 @@ void TestConnection::onlineConnectReadsSimulatedPanel()
     auto factory = PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error);
     QVERIFY2(factory, error.c_str());
     MakeWindow(std::move(factory));
-    m_form->MenuOnlineAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
     QCOMPARE(m_connection->DeviceType(), QString());
-    QCOMPARE(m_form->Navigator->CurrentSection(), QStringLiteral("Wait"));
-    QVERIFY(m_form->OnlineTimer->isActive());
+    QCOMPARE(m_form->Navigator()->CurrentSection(), QStringLiteral("Wait"));
+    QVERIFY(Child<QTimer>(*m_form, "OnlineTimer")->isActive());
     m_connection->OnlineTimerTimer();
 
     QVERIFY(m_connection->Device().IsConnected());
     QCOMPARE(m_connection->DeviceType(), QStringLiteral("QVM-M-e-9"));
-    QCOMPARE(m_form->Navigator->CurrentSection(), QStringLiteral("QVM-M-e-9"));
+    QCOMPARE(m_form->Navigator()->CurrentSection(), QStringLiteral("QVM-M-e-9"));
     QVERIFY(m_connection->CurrentMap());
-    QVERIFY(m_form->MenuDisconnectAction->isVisible());
-    QVERIFY(!m_form->MenuConnectAction->isVisible());
-    QVERIFY(m_form->StatusPanel(1)->text().contains(QStringLiteral("ev1.9")));
+    QVERIFY(Command(*m_form, "MenuDisconnectAction")->isVisible());
+    QVERIFY(!Command(*m_form, "MenuConnectAction")->isVisible());
+    QVERIFY(m_form->StatusText(1).contains(QStringLiteral("ev1.9")));
     QVERIFY(m_boxes->Shown().isEmpty());
     QVERIFY(!m_connection->CurrentMap()->AnyModified());
 }
@@ -169,13 +168,13 @@ void TestConnection::demoLoadsEachSystem()
     QFETCH(QString, prefix);
     MakeWindow([] { return std::make_unique<TCountingPort>(0); });
     m_settings->DefaultSystemCmb->setCurrentIndex(system);
-    m_form->MenuDemoAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
-    QVERIFY(m_form->DemoTimer->isActive());
+    Command(*m_form, "MenuDemoAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
+    QVERIFY(Child<QTimer>(*m_form, "DemoTimer")->isActive());
     m_connection->DemoTimerTimer();
     QVERIFY2(m_connection->DeviceType().startsWith(prefix), qPrintable(m_connection->DeviceType()));
     QVERIFY(m_connection->CurrentMap());
-    QVERIFY(!m_form->Navigator->PageNames().isEmpty());
+    QVERIFY(!m_form->Navigator()->PageNames().isEmpty());
 }
 
 void TestConnection::noDeviceOrTwoDevicesFallBackToDemo_data()
@@ -196,14 +195,14 @@ void TestConnection::noDeviceOrTwoDevicesFallBackToDemo()
         port = p.get();
         return p;
     });
-    m_form->WorkArea = 3;
+    m_form->SetWorkArea(WorkAreaDeviceSettings);
     m_boxes->Acknowledge();
     m_connection->MenuConnectActionExecute();
     QCOMPARE(m_boxes->Shown().size(), 1);
     QVERIFY(m_boxes->Shown().first().startsWith(QString::fromStdString(Mui::MessageText(firstMessage))));
     QVERIFY(m_boxes->Shown().first().endsWith(QString::fromStdString(Mui::MessageText(17))));
-    QVERIFY(m_form->DemoTimer->isActive());
-    QCOMPARE(m_form->DemoTimer->interval(), 300);
+    QVERIFY(Child<QTimer>(*m_form, "DemoTimer")->isActive());
+    QCOMPARE(Child<QTimer>(*m_form, "DemoTimer")->interval(), 300);
     QCOMPARE(port->Writes, 0); // nothing was opened, nothing sent
 }
 
@@ -214,8 +213,8 @@ void TestConnection::unplugWarnsOnceAndSendsNothing()
     MakeWindow(std::move(factory));
     m_connection->DeviceRemoved(); // not connected: no message
     QVERIFY(m_boxes->Shown().isEmpty());
-    m_form->MenuOnlineAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
     m_boxes->Clear();
@@ -225,7 +224,7 @@ void TestConnection::unplugWarnsOnceAndSendsNothing()
     QCOMPARE(m_boxes->Shown().size(), 1);
     QCOMPARE(m_boxes->Shown().first(), QString::fromStdString(Mui::MessageText(25)));
     QVERIFY(!m_connection->Device().IsConnected());
-    QVERIFY(m_form->MenuConnectAction->isVisible());
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
 }
 
 namespace {
@@ -245,7 +244,7 @@ QByteArray PanelImage(char major)
 
 TRChangeSoftPage* FirmwarePage(TZDevSettingsForm* form)
 {
-    return qobject_cast<TRChangeSoftPage*>(form->Pages->Find(QStringLiteral("RChangeSoftTS")));
+    return qobject_cast<TRChangeSoftPage*>(form->Pages()->Find(QStringLiteral("RChangeSoftTS")));
 }
 
 QStringList Column(QTreeWidget* list, int column)
@@ -268,7 +267,7 @@ void TestConnection::firmwareConnectShowsDeviceAndFittingFiles()
     std::string error;
     MakeWindow(PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error));
     m_settings->FirmwarePath->setText(folder.path());
-    m_form->SetWorkArea(1);
+    m_form->SetWorkArea(WorkAreaDeviceFirmware);
     m_connection->MenuConnectActionExecute();
     TRChangeSoftPage* page = FirmwarePage(m_form.get());
     QVERIFY(page);
@@ -276,12 +275,12 @@ void TestConnection::firmwareConnectShowsDeviceAndFittingFiles()
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(0), QString::fromStdString(Mui::MessageText(20)));
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(2), QStringLiteral("ev1.9.4"));
     QCOMPARE(Column(page->FileList(), 1), QStringList{QStringLiteral("305_e_1_9_5.tsk")});
-    QVERIFY(m_form->WriteFirmwareAction->isVisible());
-    QVERIFY(m_form->WriteFirmwareAction->isEnabled());
-    QVERIFY(m_form->OpenFirmwareFileAction->isVisible());
+    QVERIFY(Command(*m_form, "WriteFirmwareAction")->isVisible());
+    QVERIFY(Command(*m_form, "WriteFirmwareAction")->isEnabled());
+    QVERIFY(Command(*m_form, "OpenFirmwareFileAction")->isVisible());
     m_connection->MenuDisconnectActionExecute();
     QCOMPARE(page->DeviceInfo()->topLevelItemCount(), 0);
-    QVERIFY(!m_form->WriteFirmwareAction->isEnabled());
+    QVERIFY(!Command(*m_form, "WriteFirmwareAction")->isEnabled());
 }
 
 void TestConnection::moduleConnectShowsWordBankAndItsFiles()
@@ -292,13 +291,13 @@ void TestConnection::moduleConnectShowsWordBankAndItsFiles()
     std::string error;
     MakeWindow(PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error));
     m_settings->FirmwarePath->setText(folder.path());
-    m_form->SetWorkArea(2);
+    m_form->SetWorkArea(WorkAreaModuleFirmware);
     // Without a module chosen nothing is connected.
     m_connection->MenuConnectActionExecute();
-    QCOMPARE(m_form->StatusPanel(0)->text(), QString::fromStdString(Mui::MessageText(7)));
+    QCOMPARE(m_form->StatusText(0), QString::fromStdString(Mui::MessageText(7)));
     QVERIFY(!m_connection->Device().IsConnected());
 
-    m_form->MenuConnectAction->setData(2); // the word bank of the voice module
+    Command(*m_form, "MenuConnectAction")->setData(2); // the word bank of the voice module
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Device().IsConnected());
     TRChangeSoftPage* page = FirmwarePage(m_form.get());
@@ -306,8 +305,8 @@ void TestConnection::moduleConnectShowsWordBankAndItsFiles()
     QCOMPARE(page->DeviceInfo()->topLevelItem(0)->text(1), QString::fromStdString(Mui::MessageText(153)));
     QCOMPARE(Column(page->FileList(), 1), QStringList{QStringLiteral("370_bank_1_2.bin")});
     QCOMPARE(Column(page->FileList(), 2), QStringList{QStringLiteral("1.2")});
-    QVERIFY(!m_form->DConnectBM->menuAction()->isVisible());
-    QCOMPARE(m_form->MenuConnectAction->data().toInt(), 0);
+    QVERIFY(!Child<QMenu>(*m_form, "DConnectBM")->menuAction()->isVisible());
+    QCOMPARE(Command(*m_form, "MenuConnectAction")->data().toInt(), 0);
 }
 
 void TestConnection::everyNodeOfEverySimulatedDeviceOpens()
@@ -315,22 +314,22 @@ void TestConnection::everyNodeOfEverySimulatedDeviceOpens()
     for (const std::string& type : TSimProfiles::DeviceTypes()) {
         std::string error;
         MakeWindow(PortFactoryFor("sim:" + type, DataFolder().toStdString(), error));
-        m_form->MenuOnlineAction->setChecked(true);
-        m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+        Command(*m_form, "MenuOnlineAction")->setChecked(true);
+        m_form->OpenCategory(TCategory::DeviceSettings);
         m_connection->OnlineTimerTimer();
         QVERIFY2(m_connection->Device().IsConnected(), type.c_str());
         m_boxes->Clear();
         // Select every node, then the first again (the last page is stored on leaving).
         QList<QTreeWidgetItem*> nodes;
-        for (QTreeWidgetItemIterator it(m_form->DevSettingsTV); *it; ++it)
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV")); *it; ++it)
             nodes << *it;
         QVERIFY2(!nodes.isEmpty(), type.c_str());
         nodes << nodes.first();
         for (QTreeWidgetItem* node : nodes)
-            m_form->DevSettingsTV->setCurrentItem(node);
+            Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(node);
         QVERIFY2(m_boxes->Shown().isEmpty(), qPrintable(QString::fromStdString(type) + QLatin1Char(' ')
                                                         + m_boxes->Shown().join(QLatin1Char('|'))));
-        QVERIFY2(!m_form->TipBrowser->source().isEmpty(), type.c_str());
+        QVERIFY2(!Child<QTextBrowser>(*m_form, "TipBrowser")->source().isEmpty(), type.c_str());
         // With every page built, the window still fits a small screen (800×600).
         const QSize smallest = m_form->minimumSizeHint().expandedTo(m_form->minimumSize());
         QVERIFY2(smallest.width() <= 800 && smallest.height() <= 600,
@@ -349,16 +348,16 @@ void TestConnection::failedIdentifyFallsBackToDemo()
     silent.Kind = TSimFaultKind::DropReply; // the device never answers
     device->SetFaultPlan(silent);
     MakeWindow([device]() -> std::unique_ptr<TPort> { return std::make_unique<TSimPort>(device); });
-    m_form->SetWorkArea(3);
+    m_form->SetWorkArea(WorkAreaDeviceSettings);
     m_boxes->Acknowledge();
     m_connection->MenuConnectActionExecute();
     QVERIFY(!m_connection->Device().IsConnected());
     QCOMPARE(m_boxes->Shown(), QStringList{TMessageBoxes::Text({14, 17})});
-    QCOMPARE(m_form->StatusPanel(0)->text(), QString::fromStdString(Mui::MessageText(12)));
-    QVERIFY(m_form->DemoTimer->isActive());
-    QCOMPARE(m_form->DemoTimer->interval(), 300);
-    QVERIFY(m_form->MenuConnectAction->isVisible());
-    QVERIFY(!m_form->MenuReadAction->isEnabled());
+    QCOMPARE(m_form->StatusText(0), QString::fromStdString(Mui::MessageText(12)));
+    QVERIFY(Child<QTimer>(*m_form, "DemoTimer")->isActive());
+    QCOMPARE(Child<QTimer>(*m_form, "DemoTimer")->interval(), 300);
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
+    QVERIFY(!Command(*m_form, "MenuReadAction")->isEnabled());
 }
 
 void TestConnection::reconnectsAfterDisconnectAndDemo_data()
@@ -375,22 +374,22 @@ void TestConnection::reconnectsAfterDisconnectAndDemo()
     QFETCH(QString, ending);
     std::string error;
     MakeWindow(PortFactoryFor("sim:QVM-M-e-9", DataFolder().toStdString(), error));
-    m_form->MenuOnlineAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
 
     m_form->findChild<QAction*>(ending)->trigger();
     QVERIFY(!m_connection->Device().IsConnected());
-    QVERIFY(m_form->StatusPanel(1)->text().isEmpty());
-    QVERIFY(m_form->MenuConnectAction->isVisible());
-    QVERIFY(m_form->MenuConnectAction->isEnabled());
-    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    QVERIFY(m_form->StatusText(1).isEmpty());
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
 
-    m_form->MenuConnectAction->trigger();
+    Command(*m_form, "MenuConnectAction")->trigger();
     QVERIFY(m_connection->Device().IsConnected());
-    QVERIFY(m_form->StatusPanel(1)->text().contains(QStringLiteral("ev1.9")));
-    QVERIFY(m_form->MenuWriteAction->isEnabled());
+    QVERIFY(m_form->StatusText(1).contains(QStringLiteral("ev1.9")));
+    QVERIFY(Command(*m_form, "MenuWriteAction")->isEnabled());
 }
 
 int main(int argc, char* argv[])

@@ -176,14 +176,14 @@ void TestEventLog::MakeWindow(TConnectionControl::TPortFactory factory)
     QVERIFY(m_actions);
     m_actions->DatabasePath = m_dir->filePath(QStringLiteral("meslog.db"));
     m_actions->OpenDocument = [this](const QUrl& url) { m_opened << url; };
-    m_form->MenuDemoAction->setChecked(true);
+    Command(*m_form, "MenuDemoAction")->setChecked(true);
     m_form->LinkLabelClick(QStringLiteral("#eventlog"));
-    QCOMPARE(m_form->WorkArea, static_cast<int>(WorkAreaEventLog));
+    QCOMPARE(m_form->WorkArea(), WorkAreaEventLog);
 }
 
 bool TestEventLog::Read(int tag)
 {
-    m_form->ReadEventLogAction->setData(tag);
+    Command(*m_form, "ReadEventLogAction")->setData(tag);
     return m_actions->ReadEventLogActionExecute();
 }
 
@@ -239,15 +239,15 @@ void TestEventLog::readsTheSimulatedPanel_data()
 void TestEventLog::readsTheSimulatedPanel()
 {
     QFETCH(int, tag);
-    m_form->ShowAllAction->setEnabled(false);
+    Command(*m_form, "ShowAllAction")->setEnabled(false);
     QVERIFY(Read(tag));
     QCOMPARE(BoxesBesidesDateWarning(), QStringList());
     QVERIFY(m_boxes->Shown().count(Msg(361)) <= 1); // once per fill at most
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(262));
-    QCOMPARE(m_form->MainProgressGauge->value(), 0);
+    QCOMPARE(m_form->StatusText(0), Msg(262));
+    QCOMPARE(m_form->GaugeValue(), 0);
     QVERIFY(!m_connection->Busy());
     QVERIFY(!m_connection->Link().IsConnected()); // the reading ends the connection
-    QVERIFY(m_form->ShowAllAction->isEnabled());
+    QVERIFY(Command(*m_form, "ShowAllAction")->isEnabled());
 
     const EventLog::TEventLogReader* reader = m_actions->Reader();
     QVERIFY(reader);
@@ -266,7 +266,7 @@ void TestEventLog::readsTheSimulatedPanel()
 
     // "Show all" lists the current-log table: the same events, numbered by row.
     Page()->SetRows({});
-    m_form->ShowAllAction->trigger();
+    Command(*m_form, "ShowAllAction")->trigger();
     QCOMPARE(model->rowCount(), static_cast<int>(reader->Reading().EventCount()));
     QCOMPARE(model->Text(0, TEventListModel::NumberColumn), QStringLiteral("1"));
     QCOMPARE(model->Text(0, TEventListModel::EventColumn), QString::fromStdString(RowsOf(*reader).front().Event));
@@ -277,7 +277,7 @@ void TestEventLog::listColumnsAndSorting()
     TREventLogViewPage* page = Page();
     QTableView* view = page->EventLogView();
     QCOMPARE(view->model()->columnCount(), 7);
-    QCOMPARE(view->actions(), (QList<QAction*>{m_form->FilterAction, m_form->ShowAllAction}));
+    QCOMPARE(view->actions(), (QList<QAction*>{Command(*m_form, "FilterAction"), Command(*m_form, "ShowAllAction")}));
     const QStringList captions{QStringLiteral("№"), QStringLiteral("EventID"), QStringLiteral("Дата/Время"),
                                QStringLiteral("Событие"), QStringLiteral("Область действия"),
                                QStringLiteral("Детализация события"), QStringLiteral("Источник события")};
@@ -318,15 +318,15 @@ void TestEventLog::savedReadingOpensAgain()
     const std::vector<EventLog::TEventRow> rows = Page()->Rows();
     m_boxes->Clear();
     m_chosenPath = m_dir->filePath(QStringLiteral("panel.rrpt"));
-    m_form->FileSaveAction->trigger();
+    Command(*m_form, "FileSaveAction")->trigger();
     QVERIFY(QFile::exists(m_chosenPath));
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(265));
+    QCOMPARE(m_form->StatusText(0), Msg(265));
     // Saving over it asks first; No keeps the file.
     m_boxes->Answer(QMessageBox::No);
     const QDateTime before = QFileInfo(m_chosenPath).lastModified();
-    m_form->FileSaveAction->trigger();
+    Command(*m_form, "FileSaveAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(4)});
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(7));
+    QCOMPARE(m_form->StatusText(0), Msg(7));
     QCOMPARE(QFileInfo(m_chosenPath).lastModified(), before);
 
     // A fresh window opens what the first one saved.
@@ -334,17 +334,17 @@ void TestEventLog::savedReadingOpensAgain()
     m_form.reset();
     MakeWindow();
     QVERIFY(!m_actions->Reader());
-    m_form->FileOpenAction->trigger();
+    Command(*m_form, "FileOpenAction")->trigger();
     QVERIFY(m_actions->Reader());
     QCOMPARE(Page()->Rows(), rows);
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(260));
-    QVERIFY(!m_form->StatusPanel(1)->text().isEmpty());
+    QCOMPARE(m_form->StatusText(0), Msg(260));
+    QVERIFY(!m_form->StatusText(1).isEmpty());
     QCOMPARE(BoxesBesidesDateWarning(), QStringList());
 
     // Cancelling the dialog changes nothing.
     m_chosenPath.clear();
-    m_form->FileOpenAction->trigger();
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(7));
+    Command(*m_form, "FileOpenAction")->trigger();
+    QCOMPARE(m_form->StatusText(0), Msg(7));
     QCOMPARE(Page()->Rows(), rows);
 }
 
@@ -353,13 +353,13 @@ void TestEventLog::commandLineReadingOpensTheArea()
     QVERIFY(Read(2));
     const std::vector<EventLog::TEventRow> rows = Page()->Rows();
     m_chosenPath = m_dir->filePath(QStringLiteral("config-mode.rrpt"));
-    m_form->FileSaveAction->trigger();
+    Command(*m_form, "FileSaveAction")->trigger();
     m_boxes->Clear();
     m_form.reset();
     MakeWindow();
     m_form->SetWorkArea(WorkAreaNone);
     QVERIFY(m_actions->OpenCommandLineFile(m_chosenPath));
-    QCOMPARE(m_form->WorkArea, static_cast<int>(WorkAreaEventLog));
+    QCOMPARE(m_form->WorkArea(), WorkAreaEventLog);
     QCOMPARE(Page()->Rows(), rows);
     QCOMPARE(BoxesBesidesDateWarning(), QStringList());
 }
@@ -382,7 +382,7 @@ void TestEventLog::failedOpenKeepsTheList()
         QCOMPARE(m_boxes->Shown().size(), 1);
         QVERIFY(m_boxes->Shown().first().startsWith(Msg(264)));
         QVERIFY(m_boxes->Shown().first().contains(QFileInfo(path).fileName()));
-        QCOMPARE(m_form->StatusPanel(0)->text(), Msg(264));
+        QCOMPARE(m_form->StatusText(0), Msg(264));
         QCOMPARE(m_actions->Reader(), reader);
         QCOMPARE(Page()->Rows(), rows);
     }
@@ -398,7 +398,7 @@ void TestEventLog::htmlAndSpreadsheetExports()
     row.Range = "Раздел 1";
     Page()->SetRows({row});
 
-    m_form->ExportHtmlAction->trigger();
+    Command(*m_form, "ExportHtmlAction")->trigger();
     QCOMPARE(m_opened.size(), 1);
     const QString html = m_opened.first().toLocalFile();
     QVERIFY(html.startsWith(m_dir->filePath(QStringLiteral("report"))));
@@ -411,7 +411,7 @@ void TestEventLog::htmlAndSpreadsheetExports()
     QVERIFY(content.contains("Раздел 1"));
     QVERIFY(QFile::exists(QFileInfo(html).dir().filePath(QStringLiteral("report.css"))));
 
-    m_form->ExportExcelAction->trigger();
+    Command(*m_form, "ExportExcelAction")->trigger();
     QCOMPARE(m_opened.size(), 2);
     const QString xlsx = m_opened.last().toLocalFile();
     QVERIFY(xlsx.endsWith(QStringLiteral(".xlsx")));
@@ -430,10 +430,10 @@ void TestEventLog::unwritableExportsSayWhy()
     file.close();
     m_settings->LogReportPath->setText(blocker);
     m_boxes->Acknowledge(2);
-    m_form->ExportExcelAction->trigger();
+    Command(*m_form, "ExportExcelAction")->trigger();
     QCOMPARE(m_boxes->Shown().size(), 1);
     QVERIFY(m_boxes->Shown().first().startsWith(Msg(274)));
-    m_form->ExportHtmlAction->trigger();
+    Command(*m_form, "ExportHtmlAction")->trigger();
     QCOMPARE(m_boxes->Shown().size(), 2);
     QVERIFY(m_boxes->Shown().last().contains(QStringLiteral("blocker")));
     QVERIFY(m_opened.isEmpty());
@@ -475,17 +475,17 @@ void TestEventLog::unplugDuringReadReportsOnceAndKeepsTheList()
     QCOMPARE(m_actions->Reader(), reader);
     QCOMPARE(Page()->Rows(), rows);
     QVERIFY(!m_connection->Busy());
-    QCOMPARE(m_form->MainProgressGauge->value(), 0);
+    QCOMPARE(m_form->GaugeValue(), 0);
 }
 
 void TestEventLog::onlineLinkStartsTheReading()
 {
     m_connection->PumpMessages = true; // as in the program: events run between the steps
-    m_form->MenuOnlineAction->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_form->LinkLabelClick(QStringLiteral("#eventlog2"));
-    QCOMPARE(m_form->ReadEventLogAction->data().toInt(), 2);
+    QCOMPARE(Command(*m_form, "ReadEventLogAction")->data().toInt(), 2);
     QVERIFY(m_actions->Reader());
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(262));
+    QCOMPARE(m_form->StatusText(0), Msg(262));
     QVERIFY(Page()->Model()->rowCount() > 0);
     QCOMPARE(BoxesBesidesDateWarning(), QStringList());
 }
@@ -494,22 +494,22 @@ void TestEventLog::noPanelFallsBackToDemo()
 {
     m_form.reset();
     MakeWindow([] { return std::make_unique<TNoDevicePort>(); });
-    m_form->MenuOnlineAction->setChecked(true);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
     m_boxes->Acknowledge();
     QVERIFY(!Read(1));
     QCOMPARE(m_boxes->Shown(), QStringList{TMessageBoxes::Text({13, 14, 17})});
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(13));
-    QVERIFY(m_form->MenuDemoAction->isChecked());
+    QCOMPARE(m_form->StatusText(0), Msg(13));
+    QVERIFY(Command(*m_form, "MenuDemoAction")->isChecked());
     QVERIFY(!m_actions->Reader());
     QVERIFY(!m_connection->Busy());
-    QVERIFY(m_form->ReadEventLogAction->isEnabled());
+    QVERIFY(Command(*m_form, "ReadEventLogAction")->isEnabled());
 }
 
 void TestEventLog::implausibleDatesWarnOncePerFill()
 {
     QVERIFY(Read(1));
     m_chosenPath = m_dir->filePath(QStringLiteral("dates.rrpt"));
-    m_form->FileSaveAction->trigger();
+    Command(*m_form, "FileSaveAction")->trigger();
     QFile file(m_chosenPath);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
@@ -552,7 +552,7 @@ void TestEventLog::filtersNarrowTheList()
         dialog.Apply();
         return dialog.result() == QDialog::Accepted;
     };
-    m_form->FilterAction->trigger();
+    Command(*m_form, "FilterAction")->trigger();
     QCOMPARE(static_cast<long>(Page()->Rows().size()), static_cast<long>(inPartition));
     for (const EventLog::TEventRow& row : Page()->Rows())
         QCOMPARE(QString::fromStdString(row.Range), partition);
@@ -566,7 +566,7 @@ void TestEventLog::filtersNarrowTheList()
         return dialog.result() == QDialog::Accepted;
     };
     m_boxes->Acknowledge();
-    m_form->FilterAction->trigger();
+    Command(*m_form, "FilterAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(266)});
     QCOMPARE(Page()->Rows(), shown);
 
@@ -579,7 +579,7 @@ void TestEventLog::filtersNarrowTheList()
         return dialog.result() == QDialog::Accepted
                || dialog.DateTimePicker1->date() != dialog.DateTimePicker2->date();
     };
-    m_form->FilterAction->trigger();
+    Command(*m_form, "FilterAction")->trigger();
     QCOMPARE(Page()->Rows(), shown);
 }
 
@@ -624,7 +624,7 @@ void TestEventLog::timelineFollowsTheListAndFiltersByInterval()
     Page()->ShowInterval(-1);
     Page()->ShowInterval(timeline->IntervalCount());
     QCOMPARE(Page()->Rows(), narrowed);
-    m_form->ShowAllAction->trigger();
+    Command(*m_form, "ShowAllAction")->trigger();
     QCOMPARE(Page()->Model()->rowCount(), static_cast<int>(all.size()));
     QCOMPARE(timeline->Total(), static_cast<int>(all.size()));
     QCOMPARE(m_boxes->Shown(), QStringList());

@@ -126,18 +126,18 @@ void TestFirmware::WriteFile(const QString& name, const std::vector<uint8_t>& by
 
 void TestFirmware::ConnectArea(int area, int moduleData)
 {
-    m_form->SetWorkArea(area);
-    m_form->MenuConnectAction->setData(moduleData);
+    m_form->SetWorkArea(static_cast<TWorkArea>(area));
+    Command(*m_form, "MenuConnectAction")->setData(moduleData);
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Link().IsConnected());
-    QVERIFY(m_form->WriteFirmwareAction->isVisible());
-    QVERIFY(m_form->WriteFirmwareAction->isEnabled());
-    QVERIFY(m_form->OpenFirmwareFileAction->isVisible());
+    QVERIFY(Command(*m_form, "WriteFirmwareAction")->isVisible());
+    QVERIFY(Command(*m_form, "WriteFirmwareAction")->isEnabled());
+    QVERIFY(Command(*m_form, "OpenFirmwareFileAction")->isVisible());
 }
 
 TRChangeSoftPage* TestFirmware::Page() const
 {
-    return qobject_cast<TRChangeSoftPage*>(m_form->Pages->Find(QStringLiteral("RChangeSoftTS")));
+    return qobject_cast<TRChangeSoftPage*>(m_form->Pages()->Find(QStringLiteral("RChangeSoftTS")));
 }
 
 void TestFirmware::SelectFile(const QString& name)
@@ -157,14 +157,14 @@ void TestFirmware::panelUpdateConfiguresAndComesBackWithTheNewVersion()
     QCOMPARE(Page()->DeviceInfo()->topLevelItem(0)->text(2), QStringLiteral("ev1.7.5"));
     SelectFile(QStringLiteral("305_e_1_9_4.tsk"));
     int gaugePeak = 0;
-    connect(m_form->MainProgressGauge, &QProgressBar::valueChanged, this,
+    connect(Child<QProgressBar>(*m_form, "MainProgressGauge"), &QProgressBar::valueChanged, this,
             [&gaugePeak](int value) { gaugePeak = std::max(gaugePeak, value); });
 
     m_boxes->Answer(QMessageBox::Yes); // 293: check the board
     m_boxes->Answer(QMessageBox::Yes); // 161: write
     m_boxes->Answer(QMessageBox::Yes); // 290: factory settings of the new firmware
     m_boxes->Acknowledge();            // 167
-    m_form->WriteFirmwareAction->trigger();
+    Command(*m_form, "WriteFirmwareAction")->trigger();
 
     QCOMPARE(m_boxes->Unanswered(), 0);
     const QStringList& shown = m_boxes->Shown();
@@ -180,8 +180,8 @@ void TestFirmware::panelUpdateConfiguresAndComesBackWithTheNewVersion()
     QCOMPARE(m_device->FirmwareWrites(), 1u);
     QVERIFY(!m_connection->Link().IsConnected());
     QVERIFY(!m_connection->Busy());
-    QVERIFY(!m_form->WriteFirmwareAction->isEnabled());
-    QVERIFY(m_form->OpenFirmwareFileAction->isEnabled());
+    QVERIFY(!Command(*m_form, "WriteFirmwareAction")->isEnabled());
+    QVERIFY(Command(*m_form, "OpenFirmwareFileAction")->isEnabled());
     // The configuration step wrote the new firmware's settings with the board check on.
     const auto newMap = SarvoMap::TMapCatalogue::OpenMapFile(
         (QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base/305_e_1_9_4.xml")).toStdString());
@@ -229,7 +229,7 @@ void TestFirmware::removalMidTransferFailsOnceAndDisconnects()
     m_device->SetFaultPlan({TSimFaultKind::Unplug, 1, 0, 25});
     m_boxes->Answer(QMessageBox::Yes); // 161
     m_boxes->Acknowledge(2);           // 168, then the removal
-    m_form->WriteFirmwareAction->trigger();
+    Command(*m_form, "WriteFirmwareAction")->trigger();
 
     QCOMPARE(CountStartingWith(m_boxes->Shown(), Msg(168)), 1);
     QVERIFY(!m_connection->Firmware()->LastResult().Ok);
@@ -274,7 +274,7 @@ void TestFirmware::filesThatDoNotFitOrAreListedAreRefused()
             return TFileDialogs::TChoice{request.Save ? QString() : c.Path, 0};
         });
         m_boxes->Acknowledge();
-        m_form->OpenFirmwareFileAction->trigger();
+        Command(*m_form, "OpenFirmwareFileAction")->trigger();
         QCOMPARE(m_boxes->Shown(), QStringList{Msg(c.Message)});
         QCOMPARE(list->topLevelItemCount(), 1);
     }
@@ -283,7 +283,7 @@ void TestFirmware::filesThatDoNotFitOrAreListedAreRefused()
     list->setCurrentItem(nullptr);
     m_boxes->Clear();
     m_boxes->Acknowledge();
-    m_form->WriteFirmwareAction->trigger();
+    Command(*m_form, "WriteFirmwareAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(160)});
     QVERIFY(m_connection->Link().IsConnected());
 
@@ -291,7 +291,7 @@ void TestFirmware::filesThatDoNotFitOrAreListedAreRefused()
     m_connection->MenuDisconnectActionExecute();
     TFileDialogs::SetChooser([&](const TFileDialogs::TRequest&) { return TFileDialogs::TChoice{receiverFile, 0}; });
     m_boxes->Clear();
-    m_form->OpenFirmwareFileAction->trigger();
+    Command(*m_form, "OpenFirmwareFileAction")->trigger();
     QVERIFY(m_boxes->Shown().isEmpty());
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->currentItem()->text(1), QStringLiteral("qvm-rpu_10_5.tsk"));

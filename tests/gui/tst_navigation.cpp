@@ -72,7 +72,7 @@ const char* kThreeLevels = R"(<?xml version="1.0" encoding="UTF-8"?>
 QStringList ShownTexts(TZDevSettingsForm* form)
 {
     QStringList texts;
-    for (QLabel* label : form->DevSettingsPC->currentWidget()->findChildren<QLabel*>())
+    for (QLabel* label : Child<QStackedWidget>(*form, "DevSettingsPC")->currentWidget()->findChildren<QLabel*>())
         texts << label->text();
     return texts;
 }
@@ -89,6 +89,10 @@ private slots:
     void missingSectionShowsMessage122();
     void radioGroupAnchorCarriesItemIndex();
     void workAreasSwitchActions();
+    void commandsLeaveTheWindowByTheirIds_data();
+    void commandsLeaveTheWindowByTheirIds();
+    void moduleItemsConnectWithTheirTag_data();
+    void moduleItemsConnectWithTheirTag();
     void deviceTypes_data();
     void deviceTypes();
     void everyPageExists();
@@ -128,47 +132,47 @@ void TestNavigation::init()
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
     g_main = g_spec = nullptr;
-    m_form->Pages->RegisterFactory(QStringLiteral("RMainSettingsTS"), [](TPageContext&) {
+    m_form->Pages()->RegisterFactory(QStringLiteral("RMainSettingsTS"), [](TPageContext&) {
         return g_main = new TCountingPage(QStringLiteral("RMainSettingsTS"));
     });
-    m_form->Pages->RegisterFactory(QStringLiteral("RSpecSettingsTS"), [](TPageContext&) {
+    m_form->Pages()->RegisterFactory(QStringLiteral("RSpecSettingsTS"), [](TPageContext&) {
         return g_spec = new TCountingPage(QStringLiteral("RSpecSettingsTS"));
     });
 }
 
 void TestNavigation::pageNamesArePreOrder()
 {
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
     const QStringList expected{QStringLiteral("SelectSubMenuTS"), QStringLiteral("RMainSettingsTS"),
                                QStringLiteral("RSpecSettingsTS"), QStringLiteral("RBellSettingsTS"),
                                QStringLiteral("RSpecSettingsTS")};
-    QCOMPARE(m_form->Navigator->PageNames(), expected);
+    QCOMPARE(m_form->Navigator()->PageNames(), expected);
     // Every node's absolute index names its own page.
     int index = 0;
-    for (QTreeWidgetItemIterator it(m_form->DevSettingsTV); *it; ++it, ++index)
-        QCOMPARE(m_form->Navigator->AbsoluteIndex(*it), index);
+    for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV")); *it; ++it, ++index)
+        QCOMPARE(m_form->Navigator()->AbsoluteIndex(*it), index);
     QCOMPARE(index, expected.size());
-    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 0); // the first node is selected
+    QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 0); // the first node is selected
 }
 
 void TestNavigation::leavingStoresReselectingDoesNothing()
 {
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
-    QTreeWidget* tree = m_form->DevSettingsTV;
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
     QTreeWidgetItem* a1 = tree->topLevelItem(0)->child(0);
     QTreeWidgetItem* b = tree->topLevelItem(1);
     tree->setCurrentItem(a1);
     QCOMPARE(g_main->Loads, 1);
-    QCOMPARE(m_form->DevSettingsPC->currentWidget(), g_main);
+    QCOMPARE(Child<QStackedWidget>(*m_form, "DevSettingsPC")->currentWidget(), g_main);
     QCOMPARE(g_main->GroupBox()->title(), QStringLiteral("A1"));
 
-    m_form->Navigator->DevSettingsTVChanging(a1); // the same node again
-    m_form->Navigator->DevSettingsTVChange(a1);
+    m_form->Navigator()->DevSettingsTVChanging(a1); // the same node again
+    m_form->Navigator()->DevSettingsTVChange(a1);
     QCOMPARE(g_main->Loads, 1);
     QCOMPARE(g_main->Stores, 0);
 
     // Pages come into being when first shown.
-    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RSpecSettingsTS")));
+    QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RSpecSettingsTS")));
     QVERIFY(!g_spec);
     const int specLoads = 0;
     tree->setCurrentItem(b);
@@ -178,56 +182,116 @@ void TestNavigation::leavingStoresReselectingDoesNothing()
 
     // Rebuilding the tree does not store the page of the replaced configuration.
     const int stores = g_spec->Stores;
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
     QCOMPARE(g_spec->Stores, stores);
 }
 
 void TestNavigation::missingSectionShowsMessage122()
 {
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("NoSuchSection"));
-    QCOMPARE(m_form->DevSettingsTV->topLevelItemCount(), 1);
-    QCOMPARE(m_form->DevSettingsTV->topLevelItem(0)->text(0), QString::fromStdString(Mui::MessageText(122)));
-    QVERIFY(m_form->Navigator->PageNames().isEmpty());
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("NoSuchSection"));
+    QCOMPARE(Child<QTreeWidget>(*m_form, "DevSettingsTV")->topLevelItemCount(), 1);
+    QCOMPARE(Child<QTreeWidget>(*m_form, "DevSettingsTV")->topLevelItem(0)->text(0),
+             QString::fromStdString(Mui::MessageText(122)));
+    QVERIFY(m_form->Navigator()->PageNames().isEmpty());
 }
 
 void TestNavigation::radioGroupAnchorCarriesItemIndex()
 {
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
-    m_form->DevSettingsTV->setCurrentItem(m_form->DevSettingsTV->topLevelItem(0)->child(0));
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
     auto* group = new QGroupBox(g_main);
     group->setObjectName(QStringLiteral("SoundRG"));
     for (int i = 0; i < 3; ++i)
         new QRadioButton(QString::number(i), group);
     group->findChildren<QRadioButton*>().at(2)->setChecked(true);
-    m_form->Navigator->ControlEnter(group);
-    const QUrl source = m_form->TipBrowser->source();
+    m_form->Navigator()->ControlEnter(group);
+    const QUrl source = Child<QTextBrowser>(*m_form, "TipBrowser")->source();
     QCOMPARE(source.fragment(), QStringLiteral("SoundRG2"));
     QVERIFY(source.path().endsWith(QStringLiteral("help/RMainSettings.htm")));
 }
 
 void TestNavigation::workAreasSwitchActions()
 {
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel4);
-    QCOMPARE(m_form->WorkArea, 0);
+    m_form->OpenCategory(TCategory::EventLog);
+    QCOMPARE(m_form->WorkArea(), WorkAreaNone);
     m_form->LinkLabelClick(QStringLiteral("#eventlog"));
-    QCOMPARE(m_form->WorkArea, 5);
+    QCOMPARE(m_form->WorkArea(), WorkAreaEventLog);
     // Reading, files, the filters, "show all" and the exports are offered.
-    for (QAction* offered : {m_form->ReadEventLogAction, m_form->FilterMenu->menuAction(), m_form->FilterAction,
-                             m_form->ShowAllAction,
-                             m_form->ExportHtmlAction, m_form->ExportExcelAction, m_form->FileOpenAction,
-                             m_form->FileSaveAction}) {
+    for (QAction* offered : {Command(*m_form, "ReadEventLogAction"), Child<QMenu>(*m_form, "FilterMenu")->menuAction(),
+                             Command(*m_form, "FilterAction"), Command(*m_form, "ShowAllAction"),
+                             Command(*m_form, "ExportHtmlAction"), Command(*m_form, "ExportExcelAction"),
+                             Command(*m_form, "FileOpenAction"), Command(*m_form, "FileSaveAction")}) {
         QVERIFY2(offered->isVisible(), qPrintable(offered->text()));
         QVERIFY2(offered->isEnabled(), qPrintable(offered->text()));
     }
-    QVERIFY(!m_form->MenuWriteAction->isVisible());
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel5);
-    QCOMPARE(m_form->WorkArea, 6);
-    QVERIFY(m_form->MenuConnectAction->isVisible());
-    QVERIFY(!m_form->FileOpenAction->isVisible());
-    QVERIFY(!m_form->FilterMenu->menuAction()->isVisible());
-    QCOMPARE(m_form->CategoryPanelGroup1->Expanded(), m_form->CategoryPanel5);
-    QVERIFY(!m_form->CategoryPanel4->IsExpanded());
-    QVERIFY(m_form->TipBrowser->source().path().contains(QStringLiteral("help/")));
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isVisible());
+    m_form->OpenCategory(TCategory::RadioNetwork);
+    QCOMPARE(m_form->WorkArea(), WorkAreaRadioNetwork);
+    QVERIFY(Command(*m_form, "MenuConnectAction")->isVisible());
+    QVERIFY(!Command(*m_form, "FileOpenAction")->isVisible());
+    QVERIFY(!Child<QMenu>(*m_form, "FilterMenu")->menuAction()->isVisible());
+    QCOMPARE(m_form->OpenedCategory(), TCategory::RadioNetwork);
+    QVERIFY(!Child<TCategoryPanel>(*m_form, "CategoryPanel4")->IsExpanded());
+    QVERIFY(Child<QTextBrowser>(*m_form, "TipBrowser")->source().path().contains(QStringLiteral("help/")));
+}
+
+// Every command the controllers act on reaches them with its own id, and only while
+// its action is enabled: a menu item wired to the wrong id would read instead of write.
+void TestNavigation::commandsLeaveTheWindowByTheirIds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<TWindowCommand>("command");
+    using C = TWindowCommand;
+    const std::pair<const char*, C> rows[] = {
+        {"FileOpenAction", C::FileOpen},     {"FileSaveAction", C::FileSave},
+        {"OpenFirmwareFileAction", C::OpenFirmwareFile}, {"ExportHtmlAction", C::ExportHtml},
+        {"ExportExcelAction", C::ExportExcel}, {"MenuDemoAction", C::Demo},
+        {"MenuOnlineAction", C::Online},     {"MenuConnectAction", C::Connect},
+        {"MenuDisconnectAction", C::Disconnect}, {"MenuReadAction", C::Read},
+        {"MenuWriteAction", C::Write},       {"SetFactorySettingsAction", C::FactorySettings},
+        {"WriteFirmwareAction", C::WriteFirmware}, {"ReadEventLogAction", C::ReadEventLog},
+        {"FilterAction", C::Filter},         {"ShowAllAction", C::ShowAll},
+    };
+    for (const auto& [action, command] : rows)
+        QTest::newRow(action) << QString::fromLatin1(action) << command;
+}
+
+void TestNavigation::commandsLeaveTheWindowByTheirIds()
+{
+    QFETCH(QString, action);
+    QFETCH(TWindowCommand, command);
+    QList<TWindowCommand> raised;
+    connect(m_form.get(), &TZDevSettingsForm::CommandTriggered, this,
+            [&raised](TWindowCommand c) { raised << c; });
+    m_form->SetCommandVisible(command, true); // a hidden action is never enabled
+    m_form->SetCommandEnabled(command, false);
+    Command(*m_form, action)->trigger();
+    QVERIFY(raised.isEmpty());
+    m_form->SetCommandEnabled(command, true);
+    QVERIFY(Command(*m_form, action)->isEnabled());
+    Command(*m_form, action)->trigger();
+    QCOMPARE(raised, QList<TWindowCommand>{command});
+}
+
+// A module of the connect sub-menu asks for a connection naming that module.
+void TestNavigation::moduleItemsConnectWithTheirTag_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::newRow("receiver module") << 0;
+    QTest::newRow("word bank") << 1;
+    QTest::newRow("voice module") << 2;
+}
+
+void TestNavigation::moduleItemsConnectWithTheirTag()
+{
+    QFETCH(int, item);
+    QList<std::pair<TWindowCommand, int>> raised;
+    connect(m_form.get(), &TZDevSettingsForm::CommandTriggered, this, [this, &raised](TWindowCommand c) {
+        raised.append({c, m_form->CommandTag(TWindowCommand::Connect)});
+    });
+    Child<QMenu>(*m_form, "DConnectBM")->actions().at(item)->trigger();
+    QCOMPARE(raised, (QList<std::pair<TWindowCommand, int>>{{TWindowCommand::Connect, item + 1}}));
 }
 
 void TestNavigation::deviceTypes_data()
@@ -278,16 +342,16 @@ void TestNavigation::everyPageExists()
     for (const QString& section : {"QVM-M-e", "QVM-M-e-9", "QVM-M-d", "QVM-D-e", "QVM-D-e-13", "QVM-D-d", "QV-D-e",
                                    "QV-D-d", "QVM-MRO", "QVM-RPU-VELD", "QVM-RPU", "QVM-RPU-NEW", "QVM-RTR", "Wait",
                                    "NoDevice"}) {
-        m_form->Navigator->BuildSettingsTree(section);
-        QVERIFY2(!m_form->Navigator->PageNames().isEmpty(), qPrintable(section));
-        for (const QString& page : m_form->Navigator->PageNames())
-            QVERIFY2(m_form->Pages->Find(page), qPrintable(section + QStringLiteral(": ") + page));
+        m_form->Navigator()->BuildSettingsTree(section);
+        QVERIFY2(!m_form->Navigator()->PageNames().isEmpty(), qPrintable(section));
+        for (const QString& page : m_form->Navigator()->PageNames())
+            QVERIFY2(m_form->Pages()->Find(page), qPrintable(section + QStringLiteral(": ") + page));
         // A node opens its page only where the page is built; the others say why not.
         int index = 0;
-        for (QTreeWidgetItemIterator it(m_form->DevSettingsTV); *it; ++it, ++index) {
-            const QString page = m_form->Navigator->PageNames().value(index);
+        for (QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV")); *it; ++it, ++index) {
+            const QString page = m_form->Navigator()->PageNames().value(index);
             const bool enabled = (*it)->flags() & Qt::ItemIsEnabled;
-            QVERIFY2(enabled == m_form->Pages->IsBuilt(page), qPrintable(section + QStringLiteral(": ") + page));
+            QVERIFY2(enabled == m_form->Pages()->IsBuilt(page), qPrintable(section + QStringLiteral(": ") + page));
             if (!enabled)
                 QCOMPARE((*it)->toolTip(0), QStringLiteral("Страница будет доступна в следующей версии"));
         }
@@ -322,91 +386,91 @@ void TestNavigation::initialisePagesHintsEveryCheckList()
 {
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
-    for (const QString& name : m_form->Pages->Names())
-        QVERIFY(m_form->Pages->Find(name));
+    for (const QString& name : m_form->Pages()->Names())
+        QVERIFY(m_form->Pages()->Find(name));
     const QList<TCheckListBox*> lists = m_form->findChildren<TCheckListBox*>();
     QVERIFY(!lists.isEmpty());
     for (TCheckListBox* list : lists)
         QCOMPARE(list->toolTip(), QString::fromStdString(Mui::MessageText(415)));
-    QVERIFY(m_form->PartitionPropertyNames.size() > 1);
-    QCOMPARE(m_form->CaptionFormat, QString::fromStdString(Mui::MessageText(1)));
+    QVERIFY(m_form->PartitionPropertyNames().size() > 1);
+    QCOMPARE(m_form->CaptionFormat(), QString::fromStdString(Mui::MessageText(1)));
     // A popup change on a page's list marks the page as edited.
     TCheckListBox* filter = m_form->findChild<TCheckListBox*>(QStringLiteral("DisplayFilterList"));
     QVERIFY(filter);
-    m_form->PageEdited = false;
+    m_form->SetPageEdited(false);
     filter->InvertAll();
-    QVERIFY(m_form->PageEdited);
+    QVERIFY(m_form->PageEdited());
 }
 
 void TestNavigation::pagesAreCreatedWhenFirstShown()
 {
     for (const QString& name : TPageRegistry::EditingPageNames())
-        QVERIFY2(!m_form->Pages->IsCreated(name), qPrintable(name));
-    m_form->Navigator->BuildSettingsTree(QStringLiteral("QVM-M-e-9"));
-    QVERIFY(m_form->Pages->IsCreated(QStringLiteral("SelectSubMenuTS")));
-    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RVoiceModuleTS")));
-    const int voice = m_form->Navigator->PageNames().indexOf(QStringLiteral("RVoiceModuleTS"));
+        QVERIFY2(!m_form->Pages()->IsCreated(name), qPrintable(name));
+    m_form->Navigator()->BuildSettingsTree(QStringLiteral("QVM-M-e-9"));
+    QVERIFY(m_form->Pages()->IsCreated(QStringLiteral("SelectSubMenuTS")));
+    QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RVoiceModuleTS")));
+    const int voice = m_form->Navigator()->PageNames().indexOf(QStringLiteral("RVoiceModuleTS"));
     QVERIFY(voice > 0);
-    QTreeWidgetItemIterator it(m_form->DevSettingsTV);
+    QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV"));
     it += voice;
-    m_form->DevSettingsTV->setCurrentItem(*it);
-    QVERIFY(m_form->Pages->IsCreated(QStringLiteral("RVoiceModuleTS")));
-    QCOMPARE(m_form->Pages->Active()->PageName(), QStringLiteral("RVoiceModuleTS"));
-    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RBellSettingsTS")));
+    Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(*it);
+    QVERIFY(m_form->Pages()->IsCreated(QStringLiteral("RVoiceModuleTS")));
+    QCOMPARE(m_form->Pages()->Active()->PageName(), QStringLiteral("RVoiceModuleTS"));
+    QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RBellSettingsTS")));
 }
 
 void TestNavigation::unbuiltPageNodeOpensNothing()
 {
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
-    QTreeWidgetItem* unbuilt = m_form->DevSettingsTV->topLevelItem(1);
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
+    QTreeWidgetItem* unbuilt = Child<QTreeWidget>(*m_form, "DevSettingsTV")->topLevelItem(1);
     QVERIFY(!(unbuilt->flags() & Qt::ItemIsEnabled));
     QCOMPARE(unbuilt->toolTip(0), QStringLiteral("Страница будет доступна в следующей версии"));
-    QCOMPARE(m_form->Pages->Active(), g_main);
+    QCOMPARE(m_form->Pages()->Active(), g_main);
     // Even when it becomes current by code, it neither stores the page shown nor opens one.
-    m_form->DevSettingsTV->setCurrentItem(unbuilt);
-    QCOMPARE(m_form->Pages->Active(), g_main);
+    Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(unbuilt);
+    QCOMPARE(m_form->Pages()->Active(), g_main);
     QCOMPARE(g_main->Stores, 0);
-    QVERIFY(!m_form->Pages->IsCreated(QStringLiteral("RZoneAssignmentsTS")));
+    QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RZoneAssignmentsTS")));
 }
 
 void TestNavigation::arrowKeysWalkTheTree()
 {
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTreeWidget* tree = m_form->DevSettingsTV;
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
     tree->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(tree->hasFocus());
     QTest::keyClick(tree, Qt::Key_Down); // over the node whose page is not built
-    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 2);
-    QCOMPARE(m_form->Pages->Active(), g_spec);
+    QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 2);
+    QCOMPARE(m_form->Pages()->Active(), g_spec);
     QCOMPARE(g_main->Stores, 1);
     QVERIFY(tree->hasFocus()); // storing the page left does not take the keyboard away
     QTest::keyClick(tree, Qt::Key_Down);
-    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 3);
+    QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 3);
     QCOMPARE(g_spec->Stores, 1);
     QTest::keyClick(tree, Qt::Key_Up);
     QTest::keyClick(tree, Qt::Key_Up);
-    QCOMPARE(m_form->Navigator->CurrentNodeIndex(), 0);
-    QCOMPARE(m_form->Pages->Active(), g_main);
+    QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 0);
+    QCOMPARE(m_form->Pages()->Active(), g_main);
     QVERIFY(tree->hasFocus());
 }
 
 void TestNavigation::samePageKeepsItsHelp()
 {
-    m_form->Navigator->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
-    QTreeWidget* tree = m_form->DevSettingsTV;
+    m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Walk"));
+    QTreeWidget* tree = Child<QTreeWidget>(*m_form, "DevSettingsTV");
     tree->setCurrentItem(tree->topLevelItem(2));
-    const QUrl help = m_form->TipBrowser->source();
-    QSignalSpy sources(m_form->TipBrowser, &QTextBrowser::sourceChanged);
-    QSignalSpy history(m_form->TipBrowser, &QTextBrowser::historyChanged);
+    const QUrl help = Child<QTextBrowser>(*m_form, "TipBrowser")->source();
+    QSignalSpy sources(Child<QTextBrowser>(*m_form, "TipBrowser"), &QTextBrowser::sourceChanged);
+    QSignalSpy history(Child<QTextBrowser>(*m_form, "TipBrowser"), &QTextBrowser::historyChanged);
     tree->setCurrentItem(tree->topLevelItem(3));
     QCOMPARE(g_spec->Loads, 2); // the page itself is loaded for its node
-    QCOMPARE(m_form->TipBrowser->source(), help);
+    QCOMPARE(Child<QTextBrowser>(*m_form, "TipBrowser")->source(), help);
     QCOMPARE(sources.count(), 0);
     QCOMPARE(history.count(), 0);
-    m_form->Navigator->ReloadCurrentPage();
+    m_form->Navigator()->ReloadCurrentPage();
     QCOMPARE(sources.count(), 0);
 }
 
@@ -415,9 +479,9 @@ void TestNavigation::noUnfinishedWorkNoticeAtStartOrCollapse()
     const QString unfinished = QStringLiteral("Находится на стадии разработки");
     QVERIFY(!ShownTexts(m_form.get()).isEmpty());
     QVERIFY(!ShownTexts(m_form.get()).join(QLatin1Char('\n')).contains(unfinished));
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel4);
-    m_form->CategoryPanelGroup1->CollapseAll();
-    QCOMPARE(m_form->WorkArea, 0);
+    m_form->OpenCategory(TCategory::EventLog);
+    m_form->CloseCategories();
+    QCOMPARE(m_form->WorkArea(), WorkAreaNone);
     QVERIFY(!ShownTexts(m_form.get()).join(QLatin1Char('\n')).contains(unfinished));
 }
 

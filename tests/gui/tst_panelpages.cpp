@@ -125,9 +125,10 @@ private:
         return control;
     }
     TSettingsPage* Open(const char* page, const char* mapFile, const std::function<void(TSarvoMemoryMap&)>& prepare = {});
-    void Store(TSettingsPage* page) { page->PageStore(*m_form->PageContext); }
+    void Store(TSettingsPage* page) { page->PageStore(*m_form->PageContext()); }
 
     std::unique_ptr<TAppSettingsForm> m_settings;
+    std::unique_ptr<TFakeWindowController> m_controller;
     std::unique_ptr<TZDevSettingsForm> m_form;
     std::unique_ptr<TSarvoMemoryMap> m_map;
     bool m_connected = false;
@@ -149,8 +150,10 @@ void TestPanelPages::init()
     m_form.reset();
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
-    m_form->CurrentMapSource = [this] { return m_map.get(); };
-    m_form->DeviceConnectedSource = [this] { return m_connected; };
+    m_controller = std::make_unique<TFakeWindowController>();
+    m_controller->MapSource = [this] { return m_map.get(); };
+    m_controller->Connected = [this] { return m_connected; };
+    m_form->SetController(m_controller.get());
     m_connected = false;
 }
 
@@ -167,10 +170,10 @@ TSettingsPage* TestPanelPages::Open(const char* page, const char* mapFile,
     m_map = std::make_unique<TSarvoMemoryMap>(path.toStdString());
     if (prepare)
         prepare(*m_map);
-    TSettingsPage* settingsPage = m_form->Pages->Find(QLatin1String(page));
+    TSettingsPage* settingsPage = m_form->Pages()->Find(QLatin1String(page));
     if (!settingsPage || !settingsPage->HasLoad())
         qFatal("page %s is not built", page);
-    settingsPage->PageLoad(*m_form->PageContext);
+    settingsPage->PageLoad(*m_form->PageContext());
     return settingsPage;
 }
 
@@ -179,13 +182,13 @@ void TestPanelPages::noMapLeavesPagesAlone()
     for (const QString name : {"RMainSettingsTS", "RSpecSettingsTS", "RVoiceModuleTS", "RBellSettingsTS",
                                 "RPowerManagmentTS", "RDisplayFilterTS", "RPartitionsStateMemTS", "RQvMainSettingsTS",
                                 "RQvNoticeStatusTS"}) {
-        TSettingsPage* page = m_form->Pages->Find(name);
+        TSettingsPage* page = m_form->Pages()->Find(name);
         QVERIFY2(page && page->HasLoad() && page->HasStore(), qPrintable(name));
-        page->PageLoad(*m_form->PageContext);
-        page->PageStore(*m_form->PageContext);
+        page->PageLoad(*m_form->PageContext());
+        page->PageStore(*m_form->PageContext());
         QVERIFY(page->findChild<QGroupBox*>(name.left(name.size() - 2) + QStringLiteral("GB")));
     }
-    auto* user = Control<QLineEdit>(m_form->Pages->Find(QStringLiteral("RMainSettingsTS")), "UserPwdEdit");
+    auto* user = Control<QLineEdit>(m_form->Pages()->Find(QStringLiteral("RMainSettingsTS")), "UserPwdEdit");
     QVERIFY(user->text().isEmpty());
 }
 
@@ -329,7 +332,7 @@ void TestPanelPages::refusedEditTakesTheFocusBack()
 {
     TScriptedBoxes boxes;
     TSettingsPage* page = Open("RMainSettingsTS", kExtended16);
-    m_form->DevSettingsPC->setCurrentWidget(page);
+    Child<QStackedWidget>(*m_form, "DevSettingsPC")->setCurrentWidget(page);
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -444,7 +447,7 @@ void TestPanelPages::specPageReceiverSlots()
 void TestPanelPages::specPageWideKeypadAndClearButton()
 {
     int clears = 0;
-    m_form->ClearEventLogHook = [&clears] { ++clears; return true; };
+    m_controller->ClearLog = [&clears] { ++clears; return true; };
     TSettingsPage* page = Open("RSpecSettingsTS", kExtended48,
                                [](TSarvoMemoryMap& map) { Put(map, "external_lin_keyboard", {0x00, 0x07}); });
     auto* clear = Control<QPushButton>(page, "ClearEventlogBtn");
@@ -457,7 +460,7 @@ void TestPanelPages::specPageWideKeypadAndClearButton()
     QCOMPARE(Value(*m_map, "external_lin_keyboard"), (Bytes{0x01, 0x07}));
 
     m_connected = true;
-    page->PageLoad(*m_form->PageContext);
+    page->PageLoad(*m_form->PageContext());
     QVERIFY(clear->isEnabled());
     // The log goes only after the installer confirms, and the result is said.
     TScriptedBoxes boxes;
@@ -728,7 +731,7 @@ void TestPanelPages::qvNoticeStatuses()
 
 void TestPanelPages::userChangesMarkThePageLoadsDoNot()
 {
-    TSettingsPage* page = m_form->Pages->Find(QStringLiteral("RPowerManagmentTS"));
+    TSettingsPage* page = m_form->Pages()->Find(QStringLiteral("RPowerManagmentTS"));
     QSignalSpy changes(page, &TSettingsPage::ControlChanged);
     Open("RPowerManagmentTS", kExtended16);
     QCOMPARE(changes.count(), 0);
@@ -769,7 +772,7 @@ void TestPanelPages::clearingTheLogReportsAFailure()
 {
     TScriptedBoxes boxes;
     int clears = 0;
-    m_form->ClearEventLogHook = [&clears] { ++clears; return false; };
+    m_controller->ClearLog = [&clears] { ++clears; return false; };
     m_connected = true;
     TSettingsPage* page = Open("RSpecSettingsTS", kExtended48);
     boxes.Answer(QMessageBox::Yes);

@@ -11,7 +11,6 @@
 #include "shell/Localization.h"
 #include "shell/Startup.h"
 #include "shell/WaitFrm.h"
-#include "ui/CategoryPanelGroup.h"
 #include "ui/HelpWindow.h"
 #include "ui/ZDevSettingsForm.h"
 
@@ -276,7 +275,7 @@ void TestShell::closingAsksAndRestoresState()
         QVERIFY(window.isVisible());
         QCOMPARE(boxes.Shown().size(), 1);
         QCOMPARE(boxes.Shown().first(), QString::fromStdString(Mui::MessageText(258)));
-        window.CategoryPanelGroup1->Expand(window.CategoryPanel5);
+        window.OpenCategory(TCategory::RadioNetwork);
         window.resize(900, 640);
         boxes.Answer(QMessageBox::Yes);
         QVERIFY(window.close());
@@ -286,7 +285,7 @@ void TestShell::closingAsksAndRestoresState()
     again.RestoreWindowState();
     // The size comes back; every category starts collapsed, whatever was open before.
     QCOMPARE(again.size(), QSize(900, 640));
-    QVERIFY(again.CategoryPanelGroup1->Expanded() == nullptr);
+    QVERIFY(again.OpenedCategory() == TCategory::None);
     // The program settings hold only what start-up and the settings dialog write.
     QSettings stored(QStringLiteral("Orvek"), QStringLiteral("KelmoR"));
     stored.beginGroup(QStringLiteral("v2_4"));
@@ -310,18 +309,19 @@ void TestShell::helpShowsContentsOfTheLanguage()
     TAppSettingsForm settings(QStringLiteral("v2_4"));
     TZDevSettingsForm window(&settings, nullptr, QStringLiteral("v2_4"));
     TScriptedBoxes boxes; // none expected
-    window.ShowHelpAction->trigger();
-    QVERIFY(window.HelpWindow && window.HelpWindow->isVisible());
-    QCOMPARE(window.HelpWindow->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
-    QVERIFY(window.HelpWindow->Browser()->toPlainText().contains(QStringLiteral("Основные настройки")));
+    Command(window, "ShowHelpAction")->trigger();
+    auto* help = window.findChild<THelpWindow*>();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
+    QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("Основные настройки")));
 
     TLocalization::Instance().RegisterLanguage(QStringLiteral("EN"));
-    window.ShowHelpAction->trigger();
-    QCOMPARE(window.HelpWindow->Browser()->source().toLocalFile(), Program(QStringLiteral("help/en/index.htm")));
+    Command(window, "ShowHelpAction")->trigger();
+    QCOMPARE(help->Browser()->source().toLocalFile(), Program(QStringLiteral("help/en/index.htm")));
     // A language without help pages of its own gets the Russian ones.
     TLocalization::Instance().RegisterLanguage(QStringLiteral("TR"));
-    window.ShowHelpAction->trigger();
-    QCOMPARE(window.HelpWindow->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
+    Command(window, "ShowHelpAction")->trigger();
+    QCOMPARE(help->Browser()->source().toLocalFile(), Program(QStringLiteral("help/index.htm")));
 }
 
 void TestShell::helpWithoutFolderWarns()
@@ -333,10 +333,10 @@ void TestShell::helpWithoutFolderWarns()
     TLocalization::Instance().SetProgramFolder(empty.path() + QLatin1Char('/'));
     TScriptedBoxes boxes;
     boxes.Acknowledge();
-    window.ShowHelpAction->trigger();
+    Command(window, "ShowHelpAction")->trigger();
     TLocalization::Instance().SetProgramFolder(folder);
     QCOMPARE(boxes.Shown(), QStringList{QString::fromStdString(Mui::MessageText(11))});
-    QVERIFY(!window.HelpWindow);
+    QVERIFY(!window.findChild<THelpWindow*>());
 }
 
 void TestShell::qtTextsFollowTheLanguage()
@@ -356,9 +356,11 @@ void TestShell::closeDuringAnExchangeWaitsForItsEnd()
 {
     TScriptedBoxes boxes;
     TAppSettingsForm settings(QStringLiteral("v2_4"));
-    TZDevSettingsForm window(&settings, nullptr, QStringLiteral("v2_4"));
     bool exchanging = true;
-    window.ExchangeRunningSource = [&exchanging] { return exchanging; };
+    TFakeWindowController controller;
+    controller.Exchanging = [&exchanging] { return exchanging; };
+    TZDevSettingsForm window(&settings, nullptr, QStringLiteral("v2_4"));
+    window.SetController(&controller);
     window.show();
     QVERIFY(!window.close());
     QVERIFY(!window.close());

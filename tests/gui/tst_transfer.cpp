@@ -22,7 +22,6 @@
 #include "sim/SimMemoryBuilder.h"
 #include "ports/SimPort.h"
 #include "sim/SimProfiles.h"
-#include "ui/CategoryPanelGroup.h"
 #include "shell/FileDialogs.h"
 #include "ui/ZDevSettingsForm.h"
 
@@ -161,8 +160,8 @@ void TestTransfer::MakeWindow(std::shared_ptr<TSimDevice> device)
 
 void TestTransfer::ConnectSettings()
 {
-    m_form->MenuOnlineAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
     QVERIFY(m_connection->CurrentMap());
@@ -171,8 +170,8 @@ void TestTransfer::ConnectSettings()
 void TestTransfer::StartDemo(int system)
 {
     m_settings->DefaultSystemCmb->setCurrentIndex(system);
-    m_form->MenuDemoAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    Command(*m_form, "MenuDemoAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->DemoTimerTimer();
     QVERIFY(m_connection->CurrentMap());
 }
@@ -187,13 +186,13 @@ void TestTransfer::ChooseFile(const QString& path, int filter)
 
 void TestTransfer::SelectPage(const QString& pageName)
 {
-    const int index = m_form->Navigator->PageNames().indexOf(pageName);
+    const int index = m_form->Navigator()->PageNames().indexOf(pageName);
     QVERIFY2(index >= 0, qPrintable(pageName));
-    QTreeWidgetItemIterator it(m_form->DevSettingsTV);
+    QTreeWidgetItemIterator it(Child<QTreeWidget>(*m_form, "DevSettingsTV"));
     for (int i = 0; i < index; ++i)
         ++it;
-    m_form->DevSettingsTV->setCurrentItem(*it);
-    QCOMPARE(m_form->Pages->Active()->PageName(), pageName);
+    Child<QTreeWidget>(*m_form, "DevSettingsTV")->setCurrentItem(*it);
+    QCOMPARE(m_form->Pages()->Active()->PageName(), pageName);
 }
 
 void TestTransfer::writeThenReadBackOnFreshConnection()
@@ -203,20 +202,20 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
     ConnectSettings();
     // The read that follows a connect shows no box and leaves both transfers available.
     QVERIFY(m_boxes->Shown().isEmpty());
-    QVERIFY(m_form->MenuReadAction->isEnabled());
-    QVERIFY(m_form->MenuWriteAction->isEnabled());
-    QVERIFY(!m_form->DemoConfiguration);
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(Command(*m_form, "MenuWriteAction")->isEnabled());
+    QVERIFY(!m_connection->DemoConfiguration());
 
     // The installer changes the user password and the built-in sounder on the page.
     SelectPage(QStringLiteral("RMainSettingsTS"));
-    TSettingsPage* page = m_form->Pages->Active();
+    TSettingsPage* page = m_form->Pages()->Active();
     page->findChild<QLineEdit*>(QStringLiteral("UserPwdEdit"))->setText(QStringLiteral("4321"));
     page->findChild<TRadioGroup*>(QStringLiteral("InternalSoundRG"))->Button(2)->click();
     page->findChild<QSpinBox*>(QStringLiteral("Timesound"))->setValue(42);
     m_boxes->Acknowledge();
-    m_form->MenuWriteAction->trigger();
+    Command(*m_form, "MenuWriteAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(28));
+    QCOMPARE(m_form->StatusText(0), Msg(28));
     QVERIFY(!m_connection->CurrentMap()->AnyModified());
 
     MakeWindow(device);
@@ -225,16 +224,16 @@ void TestTransfer::writeThenReadBackOnFreshConnection()
     QCOMPARE(Bytes(reread, "user_pw"), (std::vector<uint8_t>{'4', '3', '2', '1', 0xFF, 0xFF}));
     QCOMPARE(Bytes(reread, "internal_sound"), (std::vector<uint8_t>{2, 42}));
     SelectPage(QStringLiteral("RMainSettingsTS"));
-    page = m_form->Pages->Active();
+    page = m_form->Pages()->Active();
     QCOMPARE(page->findChild<QLineEdit*>(QStringLiteral("UserPwdEdit"))->text(), QStringLiteral("4321"));
     QCOMPARE(page->findChild<QSpinBox*>(QStringLiteral("Timesound"))->value(), 42);
 
     // An explicit read informs with a box.
     m_boxes->Clear();
     m_boxes->Acknowledge();
-    m_form->MenuReadAction->trigger();
+    Command(*m_form, "MenuReadAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(31)});
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(31));
+    QCOMPARE(m_form->StatusText(0), Msg(31));
 }
 
 void TestTransfer::failedReadKeepsConfiguration()
@@ -250,20 +249,20 @@ void TestTransfer::failedReadKeepsConfiguration()
     device->SetFaultPlan(plan);
     m_boxes->Clear();
     m_boxes->Acknowledge();
-    m_form->MenuReadAction->trigger();
+    Command(*m_form, "MenuReadAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(32)});
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
+    QCOMPARE(m_form->StatusText(0), Msg(32));
     QCOMPARE(Bytes(map, "internal_sound"), (std::vector<uint8_t>{1, 77}));
     // A map that did not come from this read must not go back to the panel.
-    QVERIFY(m_form->MenuReadAction->isEnabled());
-    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
     const uint64_t before = device->BytesReceived();
     m_boxes->Clear();
     m_boxes->Acknowledge();
     m_connection->Transfer()->MenuWriteActionExecute();
     QCOMPARE(device->BytesReceived(), before);
     QCOMPARE(m_boxes->Shown().size(), 1);
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(29));
+    QCOMPARE(m_form->StatusText(0), Msg(29));
 }
 
 void TestTransfer::unsupportedPanelTransfersNothing()
@@ -272,19 +271,19 @@ void TestTransfer::unsupportedPanelTransfersNothing()
     profile.Descriptor.Major = 7;
     auto device = MakeSimulator(profile);
     MakeWindow(device);
-    m_form->MenuOnlineAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
     m_connection->OnlineTimerTimer();
     QVERIFY(m_connection->Device().IsConnected());
     m_boxes->Clear();
     const uint64_t before = device->BytesReceived();
-    m_form->MenuReadAction->setEnabled(true);
-    m_form->MenuReadAction->trigger();
+    Command(*m_form, "MenuReadAction")->setEnabled(true);
+    Command(*m_form, "MenuReadAction")->trigger();
     m_connection->Transfer()->MenuWriteActionExecute();
     QCOMPARE(device->BytesReceived(), before);
     QVERIFY(m_boxes->Shown().isEmpty());
-    QVERIFY(m_form->MenuReadAction->isEnabled());
-    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
 }
 
 void TestTransfer::receiverReadsAndWrites()
@@ -306,7 +305,7 @@ void TestTransfer::receiverReadsAndWrites()
     changed->StoreValue(value);
     m_boxes->Clear();
     m_boxes->Acknowledge();
-    m_form->MenuWriteAction->trigger();
+    Command(*m_form, "MenuWriteAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(28)});
     QCOMPARE(device->Memory()[changed->Address()], value[0]);
 }
@@ -318,9 +317,9 @@ void TestTransfer::factoryResetRestoresFactoryValues()
     TSarvoMemoryMap& map = *m_connection->CurrentMap();
     const std::vector<uint8_t> factory = Bytes(map, "internal_sound");
     map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 99});
-    m_form->SetFactorySettingsAction->setEnabled(true);
+    Command(*m_form, "SetFactorySettingsAction")->setEnabled(true);
     m_boxes->Acknowledge();
-    m_form->SetFactorySettingsAction->trigger();
+    Command(*m_form, "SetFactorySettingsAction")->trigger();
     QCOMPARE(Bytes(map, "internal_sound"), factory);
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(363)});
 }
@@ -329,10 +328,10 @@ void TestTransfer::saveButtonOnPlainPageKeepsEditedFlag()
 {
     MakeWindow(MakeSimulator("QVM-M-e-9"));
     StartDemo(0);
-    m_form->Navigator->ShowPage(QStringLiteral("SelectSubMenuTS"));
-    m_form->PageEdited = true;
-    m_form->Navigator->SaveSettingsButtonClick();
-    QVERIFY(m_form->PageEdited);
+    m_form->Navigator()->ShowPage(QStringLiteral("SelectSubMenuTS"));
+    m_form->SetPageEdited(true);
+    m_form->Navigator()->SaveSettingsButtonClick();
+    QVERIFY(m_form->PageEdited());
 }
 
 void TestTransfer::saveAndOpenInDemo_data()
@@ -357,9 +356,9 @@ void TestTransfer::saveAndOpenInDemo()
     const QString path = m_dir.filePath(name);
     QFile::remove(path);
     ChooseFile(path, saveFilter);
-    m_form->FileSaveAction->setEnabled(true);
-    m_form->FileSaveAction->trigger();
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(5));
+    Command(*m_form, "FileSaveAction")->setEnabled(true);
+    Command(*m_form, "FileSaveAction")->trigger();
+    QCOMPARE(m_form->StatusText(0), Msg(5));
     QVERIFY(QFile::exists(path));
     QVERIFY(!map.AnyModified()); // saved: closing has nothing to ask
     QVERIFY(m_requests.first().ProposedName.startsWith(QString::fromStdString(map.DevPrefix()) + QLatin1Char('_')));
@@ -368,9 +367,9 @@ void TestTransfer::saveAndOpenInDemo()
     const QString captionBefore = m_form->windowTitle();
     m_boxes->Answer(QMessageBox::No); // the unsaved change is not kept
     ChooseFile(path, openFilter);
-    m_form->FileOpenAction->setEnabled(true);
-    m_form->FileOpenAction->trigger();
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(9));
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
+    QCOMPARE(m_form->StatusText(0), Msg(9));
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 12}));
     QVERIFY(m_form->windowTitle().startsWith(captionBefore + QStringLiteral(" - ")));
 }
@@ -387,8 +386,8 @@ void TestTransfer::overwriteDeclinedKeepsOldFile()
     }
     ChooseFile(path, 0);
     m_boxes->Answer(QMessageBox::No);
-    m_form->FileSaveAction->setEnabled(true);
-    m_form->FileSaveAction->trigger();
+    Command(*m_form, "FileSaveAction")->setEnabled(true);
+    Command(*m_form, "FileSaveAction")->trigger();
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(4)});
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -411,9 +410,9 @@ void TestTransfer::brokenFileLeavesConfiguration()
         file.write(header + QByteArray(10, '\1'));
     }
     ChooseFile(path, 0);
-    m_form->FileOpenAction->setEnabled(true);
-    m_form->FileOpenAction->trigger();
-    QVERIFY(m_form->StatusPanel(0)->text().startsWith(Msg(10)));
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
+    QVERIFY(m_form->StatusText(0).startsWith(Msg(10)));
     QCOMPARE(m_connection->CurrentMap(), before);
     QVERIFY(!before->AnyModified());
 }
@@ -437,13 +436,13 @@ void TestTransfer::sixteenPartitionFileConvertsIntoConnectedPanel()
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Acknowledge();
     ChooseFile(path, 0);
-    m_form->FileOpenAction->setEnabled(true);
-    m_form->FileOpenAction->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     // The question lists what changes, then the share of settings carried over.
     QCOMPARE(m_boxes->Shown().size(), 2);
     QVERIFY(m_boxes->Shown()[0].contains(QStringLiteral("partition_name")));
     QVERIFY(m_boxes->Shown()[1].startsWith(Msg(319).section(QLatin1Char('%'), 0, 0)));
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(9));
+    QCOMPARE(m_form->StatusText(0), Msg(9));
     const std::vector<uint8_t> converted = Bytes(*m_connection->CurrentMap(), "partition_name");
     QCOMPARE(converted[0], uint8_t('A'));
     QCOMPARE(converted[48], uint8_t('B')); // partition 17's name lives at 48 in the 48-partition record
@@ -463,19 +462,19 @@ void TestTransfer::compatibleFileListsChangesAndCanBeDeclined()
     m_boxes->Clear();
     m_boxes->Answer(QMessageBox::No);
     ChooseFile(path, 0);
-    m_form->FileOpenAction->setEnabled(true);
-    m_form->FileOpenAction->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     QCOMPARE(m_boxes->Shown().size(), 1);
     QVERIFY(m_boxes->Shown()[0].startsWith(Msg(322)));
     QVERIFY(m_boxes->Shown()[0].contains(QStringLiteral("internal_sound")));
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(7));
+    QCOMPARE(m_form->StatusText(0), Msg(7));
     QCOMPARE(m_connection->CurrentMap(), before);
     QCOMPARE(Bytes(*before, "internal_sound"), sound);
 
     // Accepted, the file's values replace the configuration.
     m_boxes->Clear();
     m_boxes->Answer(QMessageBox::Yes);
-    m_form->FileOpenAction->trigger();
+    Command(*m_form, "FileOpenAction")->trigger();
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{2, 55}));
 }
 
@@ -502,8 +501,8 @@ void TestTransfer::openingUnbindsKeysOfTransmitters()
     StartDemo(0);
     ChooseFile(path, 0);
     m_boxes->Acknowledge();
-    m_form->FileOpenAction->setEnabled(true);
-    m_form->FileOpenAction->trigger();
+    Command(*m_form, "FileOpenAction")->setEnabled(true);
+    Command(*m_form, "FileOpenAction")->trigger();
     QCOMPARE(m_boxes->Shown().size(), 1);
     const QString warning = m_boxes->Shown().first();
     QVERIFY2(warning.contains(QStringLiteral("3: 353433323130")), qPrintable(warning));
@@ -519,7 +518,7 @@ void TestTransfer::keptDemoConfigurationSurvivesConnect()
     auto device = MakeSimulator("QVM-M-e-9");
     MakeWindow(device);
     StartDemo(0);
-    QVERIFY(m_form->DemoConfiguration);
+    QVERIFY(m_connection->DemoConfiguration());
     TSarvoMemoryMap* demo = m_connection->CurrentMap();
     demo->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{2, 66});
 
@@ -530,8 +529,8 @@ void TestTransfer::keptDemoConfigurationSurvivesConnect()
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(320)});
     QCOMPARE(m_connection->CurrentMap(), demo);
     QCOMPARE(Bytes(*demo, "internal_sound"), (std::vector<uint8_t>{2, 66}));
-    QVERIFY(m_form->MenuReadAction->isEnabled());
-    QVERIFY(!m_form->MenuWriteAction->isEnabled()); // nothing was read on this connection yet
+    QVERIFY(Command(*m_form, "MenuReadAction")->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled()); // nothing was read on this connection yet
 
     // A read that fails keeps it too.
     m_connection->MenuDisconnectActionExecute();
@@ -558,7 +557,7 @@ void TestTransfer::closingAsksAboutUnsavedChanges()
     map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 88});
     const int soundAddress = map["internal_sound"].Address(); // closing frees the map
     m_boxes->Clear();
-    m_form->CloseHook = [this] { m_connection->CloseWindow(); };
+    connect(m_form.get(), &TZDevSettingsForm::Closing, m_connection, &TConnectionControl::CloseWindow);
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Acknowledge(); // written
@@ -571,7 +570,7 @@ void TestTransfer::closingAsksAboutUnsavedChanges()
     StartDemo(0);
     m_form->show();
     m_connection->CurrentMap()->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{2, 89});
-    m_form->CloseHook = [this] { m_connection->CloseWindow(); };
+    connect(m_form.get(), &TZDevSettingsForm::Closing, m_connection, &TConnectionControl::CloseWindow);
     m_boxes->Clear();
     m_boxes->Answer(QMessageBox::No);
     QVERIFY(!m_form->close());
@@ -598,7 +597,7 @@ void TestTransfer::unplugDuringReadWarnsAfterTheReadEnds()
     device->SetFaultPlan(plan);
     m_boxes->Clear();
     m_boxes->Acknowledge(2); // the failed read, then the removal
-    m_form->MenuReadAction->trigger();
+    Command(*m_form, "MenuReadAction")->trigger();
     QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
     QVERIFY(!m_connection->Device().IsConnected());
     QVERIFY(m_boxes->Shown().contains(Msg(32)));
@@ -614,8 +613,8 @@ void TestTransfer::commandLineFileOpensInDemo()
     QVERIFY(source->SaveToFile(path.toStdString(), SarvoMap::TConfigFileFormat::Binary));
     MakeWindow(MakeSimulator("QVM-D-e"));
     QVERIFY(m_connection->OpenCommandLineFile(path));
-    QVERIFY(m_form->MenuDemoAction->isChecked());
-    QCOMPARE(m_form->Navigator->CurrentSection(), QStringLiteral("QVM-D-e"));
+    QVERIFY(Command(*m_form, "MenuDemoAction")->isChecked());
+    QCOMPARE(m_form->Navigator()->CurrentSection(), QStringLiteral("QVM-D-e"));
     QCOMPARE(Bytes(*m_connection->CurrentMap(), "internal_sound"), (std::vector<uint8_t>{1, 21}));
     QVERIFY(m_form->windowTitle().contains(QStringLiteral("ev3.11.4")));
     QVERIFY(!m_connection->OpenCommandLineFile(m_dir.filePath(QStringLiteral("absent.rcfg"))));
@@ -631,15 +630,15 @@ void TestTransfer::unplugDuringReadAfterConnectSaysSoOnce()
     plan.Kind = TSimFaultKind::Unplug;
     plan.AfterPackets = 40; // identification passes, the configuration read does not
     device->SetFaultPlan(plan);
-    m_form->MenuOnlineAction->setChecked(true);
-    m_form->CategoryPanelGroup1->Expand(m_form->CategoryPanel2);
+    Command(*m_form, "MenuOnlineAction")->setChecked(true);
+    m_form->OpenCategory(TCategory::DeviceSettings);
     m_boxes->Acknowledge(2); // the failed read, then the removal
     m_connection->OnlineTimerTimer();
-    QCOMPARE(m_form->StatusPanel(0)->text(), Msg(32));
-    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    QCOMPARE(m_form->StatusText(0), Msg(32));
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
     QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
     QVERIFY(!m_connection->Device().IsConnected());
-    QVERIFY(!m_form->MenuWriteAction->isEnabled());
+    QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
     QTest::qWait(100); // the removal is reported once, not again later
     QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
 }

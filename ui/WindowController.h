@@ -1,0 +1,20 @@
+#pragma once
+
+namespace SarvoMap {
+class TSarvoMemoryMap;
+}
+
+// What the main window needs to know from the object that owns the device and the
+// configuration; set once with TZDevSettingsForm::SetController. Without one, the window
+// has no map, no device and no exchange running.
+class IWindowController {
+public:
+    virtual ~IWindowController() = default;
+    // The configuration being edited (null: none). Pages read and store its blocks.
+    virtual SarvoMap::TSarvoMemoryMap* CurrentMap() const = 0;
+    virtual bool DeviceConnected() const = 0;
+    // True while an exchange with the device runs; the window does not close then.
+    virtual bool ExchangeRunning() const = 0;
+    // Empties the connected panel's event log; false on failure.
+    virtual bool ClearEventLog() = 0;
+};
