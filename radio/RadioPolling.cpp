@@ -1,0 +1,94 @@
+#include "radio/RadioPolling.h"
+
+#include "link/SarvoDevice.h"
+
+namespace {
+TRadioPollResult StatusPoll(bool answered, uint8_t status)
+{
+    TRadioPollResult result;
+    result.Finished = answered;
+    if (answered)
+        result.Status = status;
+    return result;
+}
+} // namespace
+
+TRadioPollResult PollRadioOperation(TSarvoDevice& device, int tag, uint16_t& parameter, uint8_t /*second*/)
+{
+    uint8_t status = 0;
+    switch (tag) {
+    case RadioTag::kReceiverRegistration: {
+        uint16_t param = parameter;
+        const bool answered = device.ReceiverRegistrationStatus(param, status);
+        if (answered)
+            parameter = param;
+        return StatusPoll(answered, status);
+    }
+    case RadioTag::kReceiverDeletion: return StatusPoll(device.ReceiverDeletionStatus(parameter, status), status);
+    case RadioTag::kTransmitterRegistration: return StatusPoll(device.TransmitterRegistrationStatus(status), status);
+    case RadioTag::kTransmitterDeletion: return StatusPoll(device.TransmitterDeletionStatus(status), status);
+    case RadioTag::kTest: return StatusPoll(device.TestStatus(status), status);
+    case RadioTag::kRepeaterMode: return StatusPoll(device.RepeaterModeStatus(status), status);
+    case RadioTag::kReceiverParameter:
+    case RadioTag::kReceiverLetter: {
+        uint16_t value = 0;
+        const bool answered = tag == RadioTag::kReceiverParameter ? device.ReceiverParameterResult(parameter, value)
+                                                                  : device.ReceiverLetterResult(parameter, value);
+        TRadioPollResult result;
+        result.Finished = answered;
+        if (answered)
+            result.Result16 = value;
+        return result;
+    }
+    case RadioTag::kKeyFob: {
+        uint8_t second = 0;
+        TRadioPollResult result = StatusPoll(device.KeyFobStatus(status, second), status);
+        if (result.Finished)
+            result.SecondByte = second;
+        return result;
+    }
+    default: return {};
+    }
+}
+
+bool StartRadioOperation(TSarvoDevice& device, const TRadioOperationRequest& r)
+{
+    bool sent = false;
+    switch (r.Operation) {
+    case TRadioOperation::RegisterReceiver: sent = device.RegisterReceiver(r.Parameter); break;
+    case TRadioOperation::DeleteReceiver: sent = device.DeleteReceiver(r.Receiver); break;
+    case TRadioOperation::DeleteAllReceivers: sent = device.DeleteAllReceivers(); break;
+    case TRadioOperation::RegisterTransmitter:
+        sent = device.RegisterTransmitter(r.Receiver, r.Number, r.Channel, r.RepeaterChannel);
+        break;
+    case TRadioOperation::DeleteTransmitter: sent = device.DeleteTransmitter(r.Receiver, r.Kind, r.Number); break;
+    case TRadioOperation::DeleteAllTransmitters: sent = device.DeleteAllTransmitters(r.Receiver); break;
+    case TRadioOperation::TestTransmitter: sent = device.TestTransmitter(r.Receiver, r.Number); break;
+    case TRadioOperation::RegisterKeyFob: sent = device.RegisterKeyFob(); break;
+    }
+    // A start the panel declines (status 0) still counts as sent: its polls then tell
+    // what happened, as they do for the window.
+    return sent;
+}
+
+uint16_t RadioPollParameter(const TRadioOperationRequest& request)
+{
+    switch (request.Operation) {
+    case TRadioOperation::RegisterReceiver: return request.Parameter;
+    case TRadioOperation::DeleteReceiver: return request.Receiver;
+    default: return 0;
+    }
+}
+
+int RadioMessageOperand(const TRadioOperationRequest& request)
+{
+    switch (request.Operation) {
+    case TRadioOperation::RegisterReceiver: return request.Parameter & 0xFF;
+    case TRadioOperation::DeleteReceiver:
+    case TRadioOperation::DeleteAllTransmitters: return request.Receiver;
+    case TRadioOperation::RegisterTransmitter:
+    case TRadioOperation::DeleteTransmitter:
+    case TRadioOperation::TestTransmitter: return request.Number;
+    default: return 0;
+    }
+}
