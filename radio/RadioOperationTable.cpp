@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 constexpr int kNoAnswerSuffix = 433;
@@ -111,8 +112,14 @@ std::vector<TRadioMessagePart> ReceiverRegistrationRefusal()
 std::string ComposeRadioMessage(const std::vector<TRadioMessagePart>& parts)
 {
     std::string text;
-    for (const TRadioMessagePart& part : parts)
-        text += part.Value ? Mui::FormatMessage(part.Message, {static_cast<long long>(*part.Value)})
-                           : Mui::MessageText(part.Message);
+    for (const TRadioMessagePart& part : parts) {
+        const std::string piece = part.Value ? Mui::FormatMessage(part.Message, {static_cast<long long>(*part.Value)})
+                                             : Mui::MessageText(part.Message);
+        // The catalogue's sentences end without a blank; two of them would run together.
+        if (!text.empty() && !piece.empty() && !std::isspace(static_cast<unsigned char>(text.back())) &&
+            !std::isspace(static_cast<unsigned char>(piece.front())))
+            text += ' ';
+        text += piece;
+    }
     return text;
 }

@@ -167,3 +167,111 @@ TTransmitterMenu TransmitterMenuAvailability(const TRadioNetwork& net, std::opti
     menu.KeyFobAsKey = entry.Type == 8;
     return menu;
 }
+
+namespace {
+TPlannedRadioRequest Planned(TRadioOperationRequest request)
+{
+    TPlannedRadioRequest planned;
+    planned.Request = request;
+    return planned;
+}
+
+TPlannedRadioRequest PlanError(std::string error)
+{
+    TPlannedRadioRequest planned;
+    planned.Error = std::move(error);
+    return planned;
+}
+
+std::optional<TTransmitterTarget> RegisteredTarget(const TRadioNetwork& net, int number, std::string& error)
+{
+    std::optional<TTransmitterTarget> target = ResolveTransmitterTarget(net, number);
+    if (!target)
+        error = "no registered device carries number " + std::to_string(number);
+    else if (target->Receiver == 0)
+        error = "the repeater device " + std::to_string(number) + " hangs on is not in the network";
+    return error.empty() ? target : std::nullopt;
+}
+} // namespace
+
+TPlannedRadioRequest ReceiverRegistrationRequest(const TRadioNetwork& net, int number)
+{
+    const TReceiverRegistrationPlan plan = PlanReceiverRegistration(net, number);
+    if (plan.Refused) {
+        TPlannedRadioRequest planned;
+        planned.Refusal = plan.Refusal;
+        planned.Error = plan.Error;
+        return planned;
+    }
+    TRadioOperationRequest request;
+    request.Operation = TRadioOperation::RegisterReceiver;
+    request.Parameter = plan.Parameter;
+    request.Receiver = static_cast<uint8_t>(number);
+    return Planned(request);
+}
+
+TPlannedRadioRequest ReceiverDeletionRequest(const TRadioNetwork& net, int number)
+{
+    const std::optional<int> receiver = net.FindReceiver(number);
+    if (number < 1 || number > TRadioNetwork::kReceivers || !receiver || net.Slot(*receiver, 0).Kind == 0)
+        return PlanError("receiver " + std::to_string(number) + " is not in the network");
+    TRadioOperationRequest request;
+    request.Operation = TRadioOperation::DeleteReceiver;
+    request.Receiver = static_cast<uint8_t>(number);
+    return Planned(request);
+}
+
+TPlannedRadioRequest TransmitterRegistrationRequest(const TRadioNetwork& net, int receiverNumber, int repeaterNumber,
+                                                    int transmitterNumber)
+{
+    const TTransmitterRegistrationPlan plan =
+        PlanTransmitterRegistration(net, receiverNumber, repeaterNumber, transmitterNumber);
+    if (!plan.Ok)
+        return PlanError(plan.Error);
+    TRadioOperationRequest request;
+    request.Operation = TRadioOperation::RegisterTransmitter;
+    request.Receiver = plan.Receiver;
+    request.Number = plan.Number;
+    request.Channel = plan.Channel;
+    request.RepeaterChannel = plan.RepeaterChannel;
+    return Planned(request);
+}
+
+TPlannedRadioRequest TransmitterDeletionRequest(const TRadioNetwork& net, int number)
+{
+    std::string error;
+    const std::optional<TTransmitterTarget> target = RegisteredTarget(net, number, error);
+    if (!target)
+        return PlanError(error);
+    TRadioOperationRequest request;
+    request.Operation = TRadioOperation::DeleteTransmitter;
+    request.Receiver = target->Receiver;
+    request.Kind = target->Kind;
+    request.Number = target->Number;
+    return Planned(request);
+}
+
+TPlannedRadioRequest TransmitterTestRequest(const TRadioNetwork& net, int number)
+{
+    std::string error;
+    const std::optional<TTransmitterTarget> target = RegisteredTarget(net, number, error);
+    if (!target)
+        return PlanError(error);
+    if (!net.Transmitter(number).Test)
+        return PlanError("device " + std::to_string(number) + " cannot be tested");
+    TRadioOperationRequest request;
+    request.Operation = TRadioOperation::TestTransmitter;
+    request.Receiver = target->Receiver;
+    request.Number = target->Number;
+    return Planned(request);
+}
+
+TPlannedRadioRequest DeleteAllTransmittersRequest(const TRadioNetwork& net, int receiverNumber)
+{
+    if (!RegisteredReceiverIndex(net, receiverNumber))
+        return PlanError("receiver " + std::to_string(receiverNumber) + " is not registered");
+    TRadioOperationRequest request;
+    request.Operation = TRadioOperation::DeleteAllTransmitters;
+    request.Receiver = static_cast<uint8_t>(receiverNumber);
+    return Planned(request);
+}

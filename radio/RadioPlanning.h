@@ -1,6 +1,7 @@
 #pragma once
 #include "radio/RadioNetwork.h"
 #include "radio/RadioOperationTable.h"
+#include "radio/RadioPolling.h"
 
 #include <cstdint>
 #include <map>
@@ -84,3 +85,18 @@ struct TTransmitterMenu {
 // selectedNumber: the selected row's device number (5-196).
 TTransmitterMenu TransmitterMenuAvailability(const TRadioNetwork& net, std::optional<int> selectedNumber,
                                              bool connected);
+
+// A start command ready to send, or why there is none: a refusal shown as the window
+// shows it (Refusal), or a request that does not fit the network (Error).
+struct TPlannedRadioRequest {
+    std::optional<TRadioOperationRequest> Request;
+    std::vector<TRadioMessagePart> Refusal;
+    std::string Error;
+};
+TPlannedRadioRequest ReceiverRegistrationRequest(const TRadioNetwork& net, int number);
+TPlannedRadioRequest ReceiverDeletionRequest(const TRadioNetwork& net, int number);
+TPlannedRadioRequest TransmitterRegistrationRequest(const TRadioNetwork& net, int receiverNumber, int repeaterNumber,
+                                                    int transmitterNumber);
+TPlannedRadioRequest TransmitterDeletionRequest(const TRadioNetwork& net, int number);
+TPlannedRadioRequest TransmitterTestRequest(const TRadioNetwork& net, int number);
+TPlannedRadioRequest DeleteAllTransmittersRequest(const TRadioNetwork& net, int receiverNumber);

@@ -2,53 +2,44 @@
 
 #include "link/SarvoDevice.h"
 
-namespace {
-TRadioPollResult StatusPoll(bool answered, uint8_t status)
-{
-    TRadioPollResult result;
-    result.Finished = answered;
-    if (answered)
-        result.Status = status;
-    return result;
-}
-} // namespace
-
 TRadioPollResult PollRadioOperation(TSarvoDevice& device, int tag, uint16_t& parameter, uint8_t /*second*/)
 {
+    TRadioPollResult result;
     uint8_t status = 0;
     switch (tag) {
     case RadioTag::kReceiverRegistration: {
         uint16_t param = parameter;
-        const bool answered = device.ReceiverRegistrationStatus(param, status);
-        if (answered)
+        result.Finished = device.ReceiverRegistrationStatus(param, status);
+        if (result.Finished)
             parameter = param;
-        return StatusPoll(answered, status);
+        break;
     }
-    case RadioTag::kReceiverDeletion: return StatusPoll(device.ReceiverDeletionStatus(parameter, status), status);
-    case RadioTag::kTransmitterRegistration: return StatusPoll(device.TransmitterRegistrationStatus(status), status);
-    case RadioTag::kTransmitterDeletion: return StatusPoll(device.TransmitterDeletionStatus(status), status);
-    case RadioTag::kTest: return StatusPoll(device.TestStatus(status), status);
-    case RadioTag::kRepeaterMode: return StatusPoll(device.RepeaterModeStatus(status), status);
+    case RadioTag::kReceiverDeletion: result.Finished = device.ReceiverDeletionStatus(parameter, status); break;
+    case RadioTag::kTransmitterRegistration: result.Finished = device.TransmitterRegistrationStatus(status); break;
+    case RadioTag::kTransmitterDeletion: result.Finished = device.TransmitterDeletionStatus(status); break;
+    case RadioTag::kTest: result.Finished = device.TestStatus(status); break;
+    case RadioTag::kRepeaterMode: result.Finished = device.RepeaterModeStatus(status); break;
     case RadioTag::kReceiverParameter:
     case RadioTag::kReceiverLetter: {
         uint16_t value = 0;
-        const bool answered = tag == RadioTag::kReceiverParameter ? device.ReceiverParameterResult(parameter, value)
-                                                                  : device.ReceiverLetterResult(parameter, value);
-        TRadioPollResult result;
-        result.Finished = answered;
-        if (answered)
+        result.Finished = tag == RadioTag::kReceiverParameter ? device.ReceiverParameterResult(parameter, value)
+                                                              : device.ReceiverLetterResult(parameter, value);
+        if (result.Finished)
             result.Result16 = value;
         return result;
     }
     case RadioTag::kKeyFob: {
         uint8_t second = 0;
-        TRadioPollResult result = StatusPoll(device.KeyFobStatus(status, second), status);
+        result.Finished = device.KeyFobStatus(status, second);
         if (result.Finished)
             result.SecondByte = second;
-        return result;
+        break;
     }
-    default: return {};
+    default: return result;
     }
+    if (result.Finished)
+        result.Status = status;
+    return result;
 }
 
 bool StartRadioOperation(TSarvoDevice& device, const TRadioOperationRequest& r)
