@@ -40,7 +40,7 @@ std::unique_ptr<TPort> TPortSelection::Create(const std::string& portName, const
         std::vector<uint8_t> memory = options.SimulatorMemory;
         if (!options.DataFolder.empty()) {
             const TSimMemoryBuilder builder(options.DataFolder);
-            *profile = builder.WithEventLogMemory(*profile);
+            *profile = builder.WithMemoryLayouts(*profile);
             std::string seedError;
             if (memory.empty())
                 if (auto seeded = builder.SeededMemory(*profile, seedError))

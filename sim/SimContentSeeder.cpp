@@ -4,6 +4,7 @@
 #include "configmodel/ByteRecord.h"
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
+#include "radio/RpuBackupScrambler.h"
 #include "sim/SimEventRing.h"
 
 #include <algorithm>
@@ -151,6 +152,7 @@ std::vector<std::string> TSimContentSeeder::Seed(TSarvoMemoryMap& map)
     SeedRadioDevices(map, written);
     SeedEventRing(map, written);
     SeedReceiverSlots(map, written);
+    SeedReceiverRecords(map, written);
     return written;
 }
 
@@ -275,4 +277,33 @@ void TSimContentSeeder::SeedReceiverSlots(TSarvoMemoryMap& map, std::vector<std:
         return;
     PutNumber(map, "rpu_sys_num_1", 1, written);
     PutNumber(map, "old_new_rpu_1", 1, written);
+}
+
+const std::vector<TSimContentSeeder::TReceiverRecord>& TSimContentSeeder::ReceiverRecords()
+{
+    // The devices of the sample radio network, as the receiver of a site keeps them.
+    static const std::vector<TReceiverRecord> records = {{0, 5, 11}, {1, 6, 8}, {2, 7, 1}, {3, 12, 12}};
+    return records;
+}
+
+std::vector<uint8_t> TSimContentSeeder::ReceiverRecordBytes(const TReceiverRecord& record)
+{
+    // Number, receiver, type in the high four bits, channel, flags (bit 2: in use), the
+    // record's own 1-based position, and a two-byte serial.
+    const auto position = static_cast<uint8_t>(record.Record + 1);
+    return {record.Number, 1, static_cast<uint8_t>(record.Type << 4), static_cast<uint8_t>(0x10 + position),
+            0x04, position, static_cast<uint8_t>(0xA0 + record.Number), 0x5C};
+}
+
+void TSimContentSeeder::SeedReceiverRecords(TSarvoMemoryMap& map, std::vector<std::string>& written)
+{
+    TConfigBlockBase* block = Sized(map, "rpu_backup", {1792});
+    if (!block)
+        return;
+    TBytes plain(static_cast<size_t>(block->Size()), 0);
+    for (const TReceiverRecord& record : ReceiverRecords()) {
+        const TBytes bytes = ReceiverRecordBytes(record);
+        std::copy(bytes.begin(), bytes.end(), plain.begin() + static_cast<std::ptrdiff_t>(record.Record * 8));
+    }
+    Put(*block, ScrambledRpuBackup(plain), written);
 }

@@ -45,6 +45,15 @@ public:
     static const std::vector<TCode>& Codes();
     static const std::vector<TKey>& Keys();
     static const std::vector<TRadioDevice>& RadioDevices();
+    // A receiver's registration record in "rpu_backup" (stored scrambled).
+    struct TReceiverRecord {
+        int Record;            // 0 to 47
+        uint8_t Number;        // the device's number
+        uint8_t Type;          // its 4-bit type (the high four bits of record byte 2)
+    };
+    static const std::vector<TReceiverRecord>& ReceiverRecords();
+    // The eight plain bytes of a record.
+    static std::vector<uint8_t> ReceiverRecordBytes(const TReceiverRecord& record);
     // The full ring of events of a panel of that family (major version), oldest first.
     static std::vector<TSimEventRing::TRecord> EventRecords(int family);
 
@@ -59,4 +68,5 @@ private:
     static void SeedRadioDevices(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
     static void SeedEventRing(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
     static void SeedReceiverSlots(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
+    static void SeedReceiverRecords(SarvoMap::TSarvoMemoryMap& map, std::vector<std::string>& written);
 };

@@ -2,6 +2,7 @@
 
 #include "link/Crc16.h"
 #include "link/Crc8Maxim.h"
+#include "sim/SimRadioBackup.h"
 
 #include <algorithm>
 
@@ -21,8 +22,36 @@ TSimDevice::TSimDevice(TSimDeviceProfile profile, std::vector<uint8_t> memory)
         memory_.assign(profile_.MemorySize, 0);
     moduleMemory_.assign(profile_.ReceiverModuleMemorySize, 0);
     eventLog_.emplace(profile_, memory_);
-    if (profile_.Family == TSimFamily::ExtendedPanel)
+    if (profile_.Family == TSimFamily::ExtendedPanel) {
         radio_.SeedSampleNetwork();
+        if (!profile_.RadioBackup && profile_.RadioBackupFor)
+            profile_.RadioBackup = profile_.RadioBackupFor(profile_.Descriptor);
+        AdoptRadioBackup();
+    }
+}
+
+void TSimDevice::AdoptRadioBackup()
+{
+    if (!profile_.RadioBackup || !TSimRadioBackup::Fits(*profile_.RadioBackup, memory_.size()))
+        return;
+    if (TSimRadioBackup::Empty(*profile_.RadioBackup, memory_))
+        MirrorRadioBackup();
+    else
+        RebuildRadioFromBackup();
+}
+
+void TSimDevice::MirrorRadioBackup()
+{
+    if (profile_.RadioBackup)
+        TSimRadioBackup::Mirror(radio_, *profile_.RadioBackup, memory_);
+    radioMirrored_ = radio_.Revision();
+}
+
+void TSimDevice::RebuildRadioFromBackup()
+{
+    if (profile_.RadioBackup)
+        TSimRadioBackup::Rebuild(radio_, *profile_.RadioBackup, memory_);
+    radioMirrored_ = radio_.Revision();
 }
 
 // ---------------------------------------------------------------------------

@@ -101,6 +101,11 @@ private:
     void ReplyTableChunk(const std::vector<uint8_t>& payload);
     void HandleBridge(const std::vector<uint8_t>& payload);
     void ReplyRadio(uint8_t command, const std::vector<uint8_t>& payload);
+    // The network and the registration-backup regions: taken from the regions when they
+    // hold a network, else the network is copied into them.
+    void AdoptRadioBackup();
+    void MirrorRadioBackup();
+    void RebuildRadioFromBackup();
     void ReplyStatus4(uint8_t command, bool accepted, const TReplyFault& fault);
 
     // event-log reading state (requests 55 FF FF)
@@ -142,6 +147,7 @@ private:
     std::vector<uint8_t> memory_;
     std::vector<uint8_t> moduleMemory_;
     TSimRadioNetwork radio_;
+    uint32_t radioMirrored_ = 0; // the network's revision last copied into the regions
     std::optional<TSimEventLog> eventLog_; // set up once the memory is in place
 
     std::vector<uint8_t> rx_;

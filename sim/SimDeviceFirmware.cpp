@@ -93,6 +93,13 @@ void TSimDevice::RestartPanel(const std::vector<uint8_t>& image)
     d.Build = image[6];
     profile_.MemorySize = TSimProfiles::ExtendedMemorySize(d);
     memory_.resize(profile_.MemorySize, 0);
+    // The new firmware keeps its radio network where its own definition places the
+    // registration backup; what the host carries there is what the panel then holds.
+    if (profile_.RadioBackupFor) {
+        profile_.RadioBackup = profile_.RadioBackupFor(d);
+        if (profile_.RadioBackup)
+            RebuildRadioFromBackup();
+    }
     mode_ = 0;
     window_ = TWindow{};
     readArmed_ = false;

@@ -4,6 +4,7 @@
 #include "link/Crc16.h"
 #include "link/Crc8Maxim.h"
 #include "sim/SimProfiles.h"
+#include "sim/SimRadioBackup.h"
 
 #include <algorithm>
 
@@ -169,6 +170,9 @@ void TSimDevice::ReplyWritePacket(const std::vector<uint8_t>& payload)
         if (offset < window_.Size) {
             const uint32_t take = std::min(kPacketData, window_.Size - offset);
             std::copy_n(payload.begin() + 2, take, memory_.begin() + window_.Start + offset);
+            // A registration backup written into the panel becomes its radio network.
+            if (profile_.RadioBackup && TSimRadioBackup::Overlaps(*profile_.RadioBackup, window_.Start + offset, take))
+                RebuildRadioFromBackup();
         }
     }
     ReplyStatus4(0x54, accepted, fault);
@@ -246,6 +250,8 @@ void TSimDevice::ReplyRadio(uint8_t command, const std::vector<uint8_t>& payload
 {
     const TReplyFault fault = NextReplyFault();
     std::optional<std::vector<uint8_t>> body = radio_.Handle(command, payload, fault.Refuse);
+    if (radio_.Revision() != radioMirrored_)
+        MirrorRadioBackup();
     if (!body) { // still working: a busy packet without the reply sync
         EmitSingle({0x5A, command, payload.empty() ? uint8_t{0} : payload[0], 0xFF}, fault);
         return;

@@ -2,6 +2,7 @@
 #include "link/DeviceDescriptor.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,18 @@ struct TSimModuleProfile {
 // Settings of the radio operations the simulated panel performs.
 struct TSimRadioSettings {
     uint32_t PollsUntilDone = 2; // the n-th poll after a start reports the outcome
-    uint8_t FinalStatus = 1;     // 1 = finished successfully
+    uint8_t FinalStatus = 1;     // 1 = finished as the panel can (0 when it cannot); else this status
     uint8_t KeyFobSecondByte = 0;
+    uint8_t RegisteredType = 4;  // type of the next device registered over the air; 1 = a repeater
+};
+
+// Where the panel keeps a copy of its radio network in its configuration memory, the
+// registration-backup regions of its definition ("backup_region1" to "backup_region4").
+struct TSimRadioBackupLayout {
+    uint32_t Region1 = 0; // bytes 0-195 the kinds of table 16, 196-199 four id bytes
+    uint32_t Region2 = 0; // bytes 0-1 the flag bytes 196-197 of table 16
+    uint32_t Region3 = 0; // tables 17, 18 and 19, 196 bytes each
+    uint32_t Region4 = 0; // table 20
 };
 
 // Which answers a panel gives in its event-log reading state.
@@ -70,4 +81,8 @@ struct TSimDeviceProfile {
     TSimRadioSettings Radio;
     TSimEventLogSettings EventLog;
     std::optional<TSimEventLogMemory> EventLogMemory;
+    // The registration-backup regions of the definition the device identifies with, and
+    // how to find them again for the descriptor a firmware update brings.
+    std::optional<TSimRadioBackupLayout> RadioBackup;
+    std::function<std::optional<TSimRadioBackupLayout>(const TDeviceDescriptor&)> RadioBackupFor;
 };

@@ -6,6 +6,7 @@
 #include "link/DeviceIdentity.h"
 #include "sim/SimContentSeeder.h"
 #include "sim/SimProfiles.h"
+#include "sim/SimRadioBackup.h"
 
 #include <algorithm>
 #include <exception>
@@ -127,5 +128,43 @@ std::optional<TSimEventLogMemory> TSimMemoryBuilder::EventLogMemory(const TSimDe
 TSimDeviceProfile TSimMemoryBuilder::WithEventLogMemory(TSimDeviceProfile profile) const
 {
     profile.EventLogMemory = EventLogMemory(profile);
+    return profile;
+}
+
+std::optional<TSimRadioBackupLayout> TSimMemoryBuilder::RadioBackupLayoutOf(const SarvoMap::TSarvoMemoryMap& map)
+{
+    const auto* region1 = map.Find("backup_region1");
+    const auto* region2 = map.Find("backup_region2");
+    const auto* region3 = map.Find("backup_region3");
+    const auto* region4 = map.Find("backup_region4");
+    if (!region1 || !region2 || !region3 || !region4 ||
+        region1->Size() < static_cast<int32_t>(TSimRadioBackup::kRegion1Size) ||
+        region2->Size() < static_cast<int32_t>(TSimRadioBackup::kRegion2Size) ||
+        region3->Size() < static_cast<int32_t>(TSimRadioBackup::kRegion3Size) ||
+        region4->Size() < static_cast<int32_t>(TSimRadioBackup::kRegion4Size))
+        return std::nullopt;
+    TSimRadioBackupLayout layout;
+    layout.Region1 = static_cast<uint32_t>(region1->Address());
+    layout.Region2 = static_cast<uint32_t>(region2->Address());
+    layout.Region3 = static_cast<uint32_t>(region3->Address());
+    layout.Region4 = static_cast<uint32_t>(region4->Address());
+    return layout;
+}
+
+TSimDeviceProfile TSimMemoryBuilder::WithMemoryLayouts(TSimDeviceProfile profile) const
+{
+    profile = WithEventLogMemory(std::move(profile));
+    if (profile.Family != TSimFamily::ExtendedPanel)
+        return profile;
+    const std::filesystem::path folder = dataFolder_;
+    profile.RadioBackupFor = [folder, base = profile](const TDeviceDescriptor& descriptor) {
+        TSimDeviceProfile updated = base;
+        updated.RadioBackupFor = nullptr;
+        updated.Descriptor = descriptor;
+        std::string error;
+        const auto map = TSimMemoryBuilder(folder).DeviceMap(updated, error);
+        return map ? RadioBackupLayoutOf(*map) : std::nullopt;
+    };
+    profile.RadioBackup = profile.RadioBackupFor(profile.Descriptor);
     return profile;
 }

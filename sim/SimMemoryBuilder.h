@@ -43,6 +43,13 @@ public:
     // device's definition places it.
     TSimDeviceProfile WithEventLogMemory(TSimDeviceProfile profile) const;
 
+    // Where the map keeps the registration-backup regions, when it has all four in full.
+    static std::optional<TSimRadioBackupLayout> RadioBackupLayoutOf(const SarvoMap::TSarvoMemoryMap& map);
+    // The profile with the event ring and the registration-backup regions bound to the
+    // configuration memory as the device's definition (and, after a firmware update, the
+    // new firmware's definition) places them.
+    TSimDeviceProfile WithMemoryLayouts(TSimDeviceProfile profile) const;
+
     // The device memory of `size` bytes that holds the map's blocks.
     static std::vector<uint8_t> MemoryOf(SarvoMap::TSarvoMemoryMap& map, uint32_t size);
 

@@ -28,16 +28,31 @@ void TSimRadioNetwork::Clear()
 {
     for (TTable& table : tables_)
         std::fill(table.Data.begin(), table.Data.end(), 0);
+    ++revision_;
+}
+
+uint8_t TSimRadioNetwork::RepeaterMode(uint16_t number) const
+{
+    const auto it = repeaterModes_.find(number);
+    return it == repeaterModes_.end() ? 0 : it->second;
+}
+
+int TSimRadioNetwork::FindSlot(int receiver, uint8_t number, uint8_t kind)
+{
+    for (int slot = 1; slot < kSlots; ++slot)
+        if (Number(receiver, slot) == number && (kind == 0 || Kind(receiver, slot) == kind))
+            return slot;
+    return -1;
 }
 
 void TSimRadioNetwork::SeedSampleNetwork()
 {
     Clear();
     RegisterReceiverSlot(0, 1);
-    AttachDevice(0, 1, 5, 1, 0x11, 4);  // transmitter 5
-    AttachDevice(0, 1, 6, 1, 0x11, 8);  // key fob 6
-    AttachDevice(0, 2, 7, 1, 0x12, 10); // repeater 7
-    AttachDevice(0, 1, 12, 7, 0x13, 4); // transmitter 12 behind repeater 7
+    AttachDevice(0, 1, 5, 1, 0x11, 11); // motion detector 5
+    AttachDevice(0, 1, 6, 1, 0x12, 8);  // key fob 6
+    AttachDevice(0, 2, 7, 1, 0x13, 1);  // repeater 7
+    AttachDevice(0, 1, 12, 7, 0x14, 12); // door contact 12 behind repeater 7
     TransmitterEntry(5) |= 0x80;        // transmitter 5 can be tested
 }
 
@@ -56,6 +71,7 @@ void TSimRadioNetwork::RegisterReceiverSlot(int receiver, uint8_t channel)
     Owner(receiver, 0) = static_cast<uint8_t>(receiver + 1);
     Channel(receiver, 0) = channel;
     UpdateReceiverFlags();
+    ++revision_;
 }
 
 bool TSimRadioNetwork::AttachDevice(int receiver, uint8_t kind, uint8_t number, uint8_t owner, uint8_t channel,
@@ -70,6 +86,7 @@ bool TSimRadioNetwork::AttachDevice(int receiver, uint8_t kind, uint8_t number, 
             Owner(receiver, slot) = owner;
             Channel(receiver, slot) = channel;
             TransmitterEntry(number) = static_cast<uint8_t>(type & 0x0F);
+            ++revision_;
             return true;
         }
     }
@@ -170,10 +187,12 @@ std::optional<std::vector<uint8_t>> TSimRadioNetwork::PollReply(uint8_t code, ui
         return std::vector<uint8_t>{0xAA, code, sub, 0, 0, 0}; // nothing of that kind was started
     if (!pending_.Applied && ++pending_.Polls < settings_.PollsUntilDone)
         return std::nullopt;
-    if (!pending_.Applied && settings_.FinalStatus == 1)
-        ApplyOutcome();
-    pending_.Applied = true;
-    std::vector<uint8_t> reply{0xAA, code, sub, settings_.FinalStatus, 0, 0};
+    if (!pending_.Applied) {
+        const bool normal = settings_.FinalStatus == 1;
+        pending_.Status = normal ? (ApplyOutcome() ? 1 : 0) : settings_.FinalStatus;
+        pending_.Applied = true;
+    }
+    std::vector<uint8_t> reply{0xAA, code, sub, pending_.Status, 0, 0};
     switch (op) {
     case TOp::RegisterReceiver:
         reply[4] = Byte(pending_.Payload, 1);
@@ -181,6 +200,11 @@ std::optional<std::vector<uint8_t>> TSimRadioNetwork::PollReply(uint8_t code, ui
         break;
     case TOp::KeyFob:
         reply[4] = settings_.KeyFobSecondByte;
+        break;
+    case TOp::RepeaterMode:
+        // The mode as it stands after the request: asked, switched off or on.
+        if (settings_.FinalStatus == 1)
+            reply[3] = RepeaterMode(Word(pending_.Payload, 3));
         break;
     case TOp::Parameter:
         reply[3] = parameters_[lastQueriedReceiver_];
@@ -194,47 +218,97 @@ std::optional<std::vector<uint8_t>> TSimRadioNetwork::PollReply(uint8_t code, ui
     return reply;
 }
 
-void TSimRadioNetwork::ApplyOutcome()
+bool TSimRadioNetwork::ApplyOutcome()
 {
     const std::vector<uint8_t>& p = pending_.Payload;
     switch (pending_.Op) {
     case TOp::RegisterReceiver: {
         const int receiver = Byte(p, 1) - 1;
-        if (receiver >= 0 && receiver < kReceivers)
-            RegisterReceiverSlot(receiver, Byte(p, 2));
-        break;
+        if (receiver < 0 || receiver >= kReceivers || Kind(receiver, 0) == 1)
+            return false;
+        RegisterReceiverSlot(receiver, Byte(p, 2));
+        return true;
     }
     case TOp::DeleteReceiver: {
         const int receiver = Word(p, 1) - 1;
-        if (receiver >= 0 && receiver < kReceivers)
-            for (int slot = kSlots - 1; slot >= 0; --slot)
-                ClearSlot(receiver, slot);
+        if (receiver < 0 || receiver >= kReceivers || Kind(receiver, 0) != 1)
+            return false;
+        for (int slot = kSlots - 1; slot >= 0; --slot)
+            ClearSlot(receiver, slot);
         UpdateReceiverFlags();
-        break;
+        ++revision_;
+        return true;
     }
     case TOp::DeleteAllReceivers:
         Clear();
-        break;
-    case TOp::RegisterTransmitter: {
-        const int receiver = Byte(p, 1) - 1;
-        if (receiver >= 0 && receiver < kReceivers)
-            AttachDevice(receiver, 1, Byte(p, 2), Byte(p, 1), Byte(p, 3), 4);
-        break;
-    }
+        return true;
+    case TOp::RegisterTransmitter:
+        return RegisterTransmitterNow(p);
     case TOp::DeleteTransmitter:
-        for (int r = 0; r < kReceivers; ++r)
-            for (int slot = 1; slot < kSlots; ++slot)
-                if (Number(r, slot) == Byte(p, 3))
-                    ClearSlot(r, slot);
-        break;
+        return DeleteTransmitterNow(Byte(p, 3));
     case TOp::DeleteAllTransmitters: {
         const int receiver = Byte(p, 1) - 1;
-        if (receiver >= 0 && receiver < kReceivers)
-            for (int slot = 1; slot < kSlots; ++slot)
-                ClearSlot(receiver, slot);
-        break;
+        if (receiver < 0 || receiver >= kReceivers || Kind(receiver, 0) != 1)
+            return false;
+        for (int slot = 1; slot < kSlots; ++slot)
+            ClearSlot(receiver, slot);
+        ++revision_;
+        return true;
+    }
+    case TOp::RepeaterMode: {
+        const uint16_t number = Word(p, 3);
+        const uint8_t value = Byte(p, 5);
+        if (value <= 1)
+            repeaterModes_[number] = value;
+        return true;
     }
     default:
-        break;
+        return true;
     }
+}
+
+// Payload: 0x04, receiver, number, the receiver's channel byte, the repeater's channel
+// byte or 0. The device answers over the air with its own type (the settings say which).
+bool TSimRadioNetwork::RegisterTransmitterNow(const std::vector<uint8_t>& p)
+{
+    const int receiver = Byte(p, 1) - 1;
+    const uint8_t number = Byte(p, 2);
+    if (receiver < 0 || receiver >= kReceivers || Kind(receiver, 0) != 1 || number < 5 || number > 196 ||
+        (TransmitterEntry(number) & 0x0F) != 0)
+        return false;
+    uint8_t owner = Byte(p, 1);
+    if (const uint8_t repeaterChannel = Byte(p, 4); repeaterChannel != 0) {
+        int repeater = -1;
+        for (int slot = 1; slot < kSlots && repeater < 0; ++slot)
+            if (Kind(receiver, slot) == 2 && Channel(receiver, slot) == repeaterChannel)
+                repeater = slot;
+        if (repeater < 0)
+            return false;
+        owner = Number(receiver, repeater);
+    }
+    const int free = FindSlot(receiver, 0);
+    if (free < 0)
+        return false;
+    const uint8_t type = static_cast<uint8_t>(settings_.RegisteredType & 0x0F);
+    const uint8_t kind = type == 1 ? 2 : 1;
+    // Channel bytes of attached devices are 0x10 + their slot: unique within a receiver,
+    // which is how a repeater is told apart when a device is registered through it.
+    AttachDevice(receiver, kind, number, owner, static_cast<uint8_t>(0x10 + free), type);
+    if (type != 1 && type != 8)
+        TransmitterEntry(number) |= 0x80; // detectors and sensors answer a test
+    return true;
+}
+
+bool TSimRadioNetwork::DeleteTransmitterNow(uint8_t number)
+{
+    bool found = false;
+    for (int r = 0; r < kReceivers; ++r)
+        for (int slot = 1; slot < kSlots; ++slot)
+            if (Number(r, slot) == number) {
+                ClearSlot(r, slot);
+                found = true;
+            }
+    if (found)
+        ++revision_;
+    return found;
 }

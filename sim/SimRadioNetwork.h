@@ -20,7 +20,8 @@ public:
 
     explicit TSimRadioNetwork(TSimRadioSettings settings = {});
 
-    // A receiver on channel 1 with two transmitters, a repeater and a transmitter behind it.
+    // A receiver on channel 1 with a transmitter, a key fob, a repeater and a transmitter
+    // behind it (the devices TSimContentSeeder::RadioDevices lists).
     void SeedSampleNetwork();
     void Clear();
 
@@ -37,6 +38,11 @@ public:
     bool AttachDevice(int receiver, uint8_t kind, uint8_t number, uint8_t owner, uint8_t channel, uint8_t type);
     void RegisterReceiverSlot(int receiver, uint8_t channel);
 
+    // Goes up whenever an operation changed the tables.
+    uint32_t Revision() const { return revision_; }
+    // The MRO mode of a repeater (0 off, 1 on).
+    uint8_t RepeaterMode(uint16_t number) const;
+
 private:
     enum class TOp { None, RegisterReceiver, DeleteReceiver, DeleteAllReceivers, RegisterTransmitter,
                      DeleteTransmitter, DeleteAllTransmitters, Test, RepeaterMode, KeyFob, Parameter, Letter };
@@ -45,11 +51,16 @@ private:
         std::vector<uint8_t> Payload;
         uint32_t Polls = 0;
         bool Applied = false;
+        uint8_t Status = 0; // the outcome once applied
     };
 
     std::vector<uint8_t> StartReply(uint8_t code, const std::vector<uint8_t>& payload, TOp op, bool refuse);
     std::optional<std::vector<uint8_t>> PollReply(uint8_t code, uint8_t sub, TOp op);
-    void ApplyOutcome();
+    // Carries the pending operation out; false when the network does not allow it.
+    bool ApplyOutcome();
+    bool RegisterTransmitterNow(const std::vector<uint8_t>& payload);
+    bool DeleteTransmitterNow(uint8_t number);
+    int FindSlot(int receiver, uint8_t number, uint8_t kind = 0);
     uint8_t& Kind(int receiver, int slot) { return tables_[0].Data[static_cast<size_t>(receiver * kSlots + slot)]; }
     uint8_t& Number(int receiver, int slot) { return tables_[1].Data[static_cast<size_t>(receiver * kSlots + slot)]; }
     uint8_t& Owner(int receiver, int slot) { return tables_[2].Data[static_cast<size_t>(receiver * kSlots + slot)]; }
@@ -64,4 +75,6 @@ private:
     std::map<uint16_t, uint8_t> parameters_; // channel-control time by receiver
     std::map<uint16_t, uint8_t> letters_;    // frequency letter by receiver
     uint16_t lastQueriedReceiver_ = 0;
+    std::map<uint16_t, uint8_t> repeaterModes_; // MRO mode by repeater number
+    uint32_t revision_ = 0;
 };

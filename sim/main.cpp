@@ -29,7 +29,7 @@ int Usage()
     std::cerr << "usage: kelmo-sim --device <device type> --socket <path>\n"
                  "                 [--config <.rcfg, .tcfg, .xcfg or .cfg file> | --memory <image file>]\n"
                  "                 [--data-dir <drv_base folder>]\n"
-                 "                 [--radio-polls N] [--radio-status S]\n"
+                 "                 [--radio-polls N] [--radio-status S] [--radio-type T] [--keyfob-byte B]\n"
                  "                 [--fault drop|crc|truncate|refuse] [--fault-from N] [--fault-count N]\n"
                  "                 [--unplug-after N]\n"
                  "                 [--eventlog-protocol new|old] [--eventlog-family 1|2|3|5]\n"
@@ -43,7 +43,11 @@ int Usage()
                  "--type is the older name of --device.\n"
                  "The event log is a ring of 999 records of every event of the family; --event-count\n"
                  "and --ring-pointer (0 to 998) rewrite it, --eventlog-family answers the event-log\n"
-                 "requests as a panel of another family.\n";
+                 "requests as a panel of another family.\n"
+                 "Radio operations finish on the N-th poll (--radio-polls) with status S (1: as the\n"
+                 "network allows); devices registered over the air report type T (1 is a repeater);\n"
+                 "the key fob's status carries the second byte B. The network is kept in the\n"
+                 "registration-backup regions of the memory and taken back from them when written.\n";
     return 2;
 }
 
@@ -128,6 +132,7 @@ int main(int argc, char** argv)
     std::string type, socketPath, memoryFile, configFile, dataDir, firmwareFolder;
     TSimFaultPlan fault;
     uint32_t polls = 0, status = 1;
+    std::optional<uint32_t> radioType, keyFobByte;
     std::string eventLogProtocol;
     uint32_t eventLogFamily = 0;
     std::optional<uint32_t> eventCount, ringPointer;
@@ -155,6 +160,10 @@ int main(int argc, char** argv)
             pollsGiven = true;
         } else if (option == "--radio-status" && ParseNumber(value, number) && number <= 255) {
             status = number;
+        } else if (option == "--radio-type" && ParseNumber(value, number) && number >= 1 && number <= 15) {
+            radioType = number;
+        } else if (option == "--keyfob-byte" && ParseNumber(value, number) && number <= 255) {
+            keyFobByte = number;
         } else if (option == "--fault" && TSimFaultPlan::ParseKind(value, fault.Kind)) {
         } else if (option == "--fault-from" && ParseNumber(value, number)) {
             fault.FromReply = number;
@@ -184,6 +193,10 @@ int main(int argc, char** argv)
     if (pollsGiven)
         profile->Radio.PollsUntilDone = polls;
     profile->Radio.FinalStatus = static_cast<uint8_t>(status);
+    if (radioType)
+        profile->Radio.RegisteredType = static_cast<uint8_t>(*radioType);
+    if (keyFobByte)
+        profile->Radio.KeyFobSecondByte = static_cast<uint8_t>(*keyFobByte);
     if (!eventLogProtocol.empty() && profile->EventLog.Protocol != TSimEventLogProtocol::None)
         profile->EventLog.Protocol = eventLogProtocol == "old" ? TSimEventLogProtocol::Old : TSimEventLogProtocol::New;
     if (eventLogFamily != 0)
@@ -201,7 +214,7 @@ int main(int argc, char** argv)
     if (!memory)
         return 1;
     const TSimMemoryBuilder builder(dataDir.empty() ? ProgramFolder() / "drv_base" : std::filesystem::path(dataDir));
-    auto device = std::make_shared<TSimDevice>(builder.WithEventLogMemory(*profile), *memory);
+    auto device = std::make_shared<TSimDevice>(builder.WithMemoryLayouts(*profile), *memory);
     device->SetFaultPlan(fault);
     TSimSocketServer server(device, socketPath);
     std::string error;

@@ -251,7 +251,7 @@ TEST(SimContentSeeder, SkipsBlocksTheMapDoesNotHave)
 
     auto receiver = DeviceMap("QVM-RPU");
     ASSERT_TRUE(receiver);
-    EXPECT_TRUE(TSimContentSeeder::Seed(*receiver).empty());
+    EXPECT_EQ(TSimContentSeeder::Seed(*receiver), std::vector<std::string>{"rpu_backup"}) << "only its records";
 
     // A map with a code table but none of its companions, and a name block of a size
     // whose layout is unknown.

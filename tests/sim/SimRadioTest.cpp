@@ -34,7 +34,7 @@ TEST_F(SimRadio, ConnectListsTablesSixteenToTwentyAndReadsThem)
         EXPECT_EQ(table.Bytes(), simulated->Data) << table.TableId();
     }
     EXPECT_EQ((*bench.device.FindTable(16))[196], 0x01) << "receiver 1 registered";
-    EXPECT_EQ((*bench.device.FindTable(20))[12 - 5] & 0x0F, 4) << "transmitter 12";
+    EXPECT_EQ((*bench.device.FindTable(20))[12 - 5] & 0x0F, 12) << "door contact 12";
 }
 
 TEST_F(SimRadio, OperationFinishesAfterTheConfiguredPollsWithTheConfiguredStatus)
@@ -64,7 +64,7 @@ TEST_F(SimRadio, FailedOutcomeReportsItsStatusAndChangesNothing)
     ASSERT_TRUE(bench.device.TransmitterDeletionStatus(status));
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(bench.device.ReadAllTables());
-    EXPECT_EQ((*bench.device.FindTable(20))[0] & 0x0F, 4);
+    EXPECT_EQ((*bench.device.FindTable(20))[0] & 0x0F, 11);
 }
 
 TEST_F(SimRadio, DeclinedStartIsSentButLeavesLastErrorTwo)
