@@ -8,7 +8,8 @@ const std::set<std::string>& TCliArguments::ValueOptions()
     static const std::set<std::string> options = {"--port", "--link", "--start", "--size", "-o", "--output",
                                                   "-i", "--input", "--usb-id", "--sub-mode", "--sim-memory",
                                                   "--block", "--to", "--data-dir", "--format", "--html",
-                                                  "--xlsx", "--dir"};
+                                                  "--xlsx", "--dir", "--receiver", "--repeater",
+                                                  "--tick-ms"};
     return options;
 }
 

@@ -1,130 +1,130 @@
-// kelmo radio tables: reads the panel's radio-network tables 16 to 20 and decodes them.
+// kelmo radio ...: the panel's radio network on the radio-network link. `tables` reads
+// and decodes tables 16 to 20; the other commands run one operation of the radio pages
+// (start, then poll every fifth one-second tick) and end with the window's message.
+#include "cli/CliPaths.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
 #include "cli/JsonWriter.h"
 #include "cli/OutputFormat.h"
+#include "messages/Mui.h"
+#include "radio/RadioNetwork.h"
+#include "radio/RadioOperationRunner.h"
+#include "radio/RadioPlanning.h"
 
 #include <iomanip>
 #include <ostream>
-#include <stdexcept>
 #include <vector>
 
 namespace {
-constexpr int kReceivers = 4;
-constexpr int kSlots = 49;
+constexpr unsigned long long kMaxTickMs = 1000;
 
-// Byte of a table, or 0 when the device does not list the table.
-uint8_t At(TSarvoDevice& device, int32_t tableId, int32_t index)
+int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
 {
-    const TSarvoTable* table = device.FindTable(tableId);
-    return table != nullptr ? (*table)[index] : 0;
+    context.Err << "kelmo: " << text << '\n';
+    return code;
 }
 
-struct TReceiverSlot {
-    int Receiver = 0;
-    bool Registered = false;
-    int Number = 0;
-    int Channel = 0;
-    bool SecondFlag = false;
-};
-
-struct TRadioDevice {
-    int Number = 0;
-    int Type = 0;
-    int Kind = 0;
-    int Owner = 0;
-    int Channel = 0;
-    bool Testable = false;
-};
-
-// What tables 16 to 20 say, decoded once for either output form.
-struct TRadioTables {
-    std::vector<TReceiverSlot> Receivers;
-    int RegisteredReceivers = 0;
-    std::vector<TRadioDevice> Devices;
-    int Transmitters = 0;
-};
-
-void DecodeReceivers(TSarvoDevice& device, TRadioTables& tables)
+bool LoadCatalogue(TCliContext& context)
 {
-    const uint8_t flags = At(device, 16, 196);
-    const uint8_t flags2 = At(device, 16, 197);
-    const bool derived = flags == 0 && flags2 == 0;
-    int count = 0;
-    for (int r = 0; r < kReceivers; ++r) {
-        const int slot0 = r * kSlots;
-        TReceiverSlot slot;
-        slot.Receiver = r + 1;
-        slot.Registered = derived ? At(device, 16, slot0) == 1 : ((flags >> r) & 1) != 0;
-        count += slot.Registered ? 1 : 0;
-        slot.Number = At(device, 17, slot0);
-        slot.Channel = At(device, 19, slot0) & 0x0F;
-        slot.SecondFlag = !derived && ((flags2 >> (4 + r)) & 1) != 0;
-        tables.Receivers.push_back(slot);
+    try {
+        Mui::SetProgramFolder(CliDataFolder(context.Args).parent_path().string() + "/");
+        Mui::LoadMessages("");
+        return true;
+    } catch (const std::exception& e) {
+        context.Err << "kelmo: " << e.what() << '\n';
+        return false;
     }
-    tables.RegisteredReceivers = derived ? count : (flags2 & 0x0F);
 }
 
-void DecodeDevices(TSarvoDevice& device, TRadioTables& tables)
+int ConnectRadio(TCliContext& context, TDeviceSession& session)
 {
-    for (int n = 5; n <= 196; ++n)
-        tables.Transmitters += (At(device, 20, n - 5) & 0x0F) != 0 ? 1 : 0;
-    for (int r = 0; r < kReceivers; ++r) {
-        for (int s = 1; s < kSlots; ++s) {
-            const int index = r * kSlots + s;
-            const int number = At(device, 17, index);
-            if (number <= 4)
-                continue;
-            const uint8_t entry = number <= 196 ? At(device, 20, number - 5) : 0;
-            tables.Devices.push_back({number, entry & 0x0F, At(device, 16, index), At(device, 18, index),
-                                      At(device, 19, index), (entry & 0x80) != 0});
+    if (const int status = session.Connect(SarvoLink::kRadioNetwork); status != CliExit::kOk)
+        return status;
+    if (session.Device().LinkType() != SarvoLink::kRadioNetwork)
+        return Fail(context, "the radio network needs the radio link (--link radio)", CliExit::kUsage);
+    return CliExit::kOk;
+}
+
+// Reads tables 16 to 20 into the snapshot; a CliExit code.
+int ReadNetwork(TCliContext& context, TDeviceSession& session, TRadioNetwork& net)
+{
+    bool read = false;
+    {
+        TDeviceConnection::TExchange exchange(session.Connection());
+        read = session.Device().ReadAllTables();
+    }
+    if (!read)
+        return session.Report(session.Connection().DeviceFailure("reading the radio tables failed"));
+    const TRadioLoadResult loaded =
+        net.Load([&session](int32_t id) -> const TSarvoTable* { return session.Device().FindTable(id); });
+    return loaded.Ok ? CliExit::kOk : Fail(context, loaded.Error);
+}
+
+// --- tables --------------------------------------------------------------------
+
+struct TDeviceLine {
+    int Number = 0;
+    TSlot Slot;
+    TTransmitterEntry Entry;
+};
+
+// Every attached slot that carries a device number, in receiver and slot order.
+std::vector<TDeviceLine> DeviceLines(const TRadioNetwork& net)
+{
+    std::vector<TDeviceLine> lines;
+    for (int r = 0; r < TRadioNetwork::kReceivers; ++r)
+        for (int s = 1; s < TRadioNetwork::kSlots; ++s) {
+            const TSlot& slot = net.Slot(r, s);
+            if (slot.Number > 4)
+                lines.push_back({slot.Number, slot, net.Transmitter(slot.Number)});
         }
-    }
+    return lines;
 }
 
-void PrintText(const TRadioTables& tables, std::ostream& out)
+void PrintText(const TRadioNetwork& net, std::ostream& out)
 {
     out << "receivers:\n";
-    for (const TReceiverSlot& slot : tables.Receivers) {
-        out << "  receiver " << slot.Receiver << ": " << (slot.Registered ? "registered" : "not registered");
-        if (slot.Registered)
-            out << ", number " << slot.Number << ", channel " << slot.Channel;
-        if (slot.SecondFlag)
+    for (int r = 0; r < TRadioNetwork::kReceivers; ++r) {
+        out << "  receiver " << r + 1 << ": " << (net.Registered(r) ? "registered" : "not registered");
+        if (net.Registered(r))
+            out << ", number " << int(net.Slot(r, 0).Number) << ", channel " << net.ReceiverChannel(r);
+        if (net.SecondFlag(r))
             out << ", second flag";
         out << '\n';
     }
-    out << "registered receivers: " << tables.RegisteredReceivers << '\n' << "devices:\n";
-    for (const TRadioDevice& d : tables.Devices)
-        out << "  " << std::setw(3) << d.Number << ": type " << d.Type << ", kind " << d.Kind
-            << (d.Kind == 2 ? " (repeater)" : "") << ", owner " << (d.Owner > 4 ? "repeater " : "receiver ")
-            << d.Owner << ", channel 0x" << std::hex << std::setw(2) << std::setfill('0') << d.Channel << std::dec
-            << std::setfill(' ') << (d.Testable ? ", testable" : "") << '\n';
-    out << "transmitters: " << tables.Transmitters << '\n';
+    out << "registered receivers: " << net.RegisteredCount() << '\n' << "devices:\n";
+    for (const TDeviceLine& d : DeviceLines(net))
+        out << "  " << std::setw(3) << d.Number << ": type " << int(d.Entry.Type) << ", kind " << int(d.Slot.Kind)
+            << (d.Slot.Kind == TRadioNetwork::kRepeaterKind ? " (repeater)" : "") << ", owner "
+            << (d.Slot.Owner > 4 ? "repeater " : "receiver ") << int(d.Slot.Owner) << ", channel 0x" << std::hex
+            << std::setw(2) << std::setfill('0') << int(d.Slot.Channel) << std::dec << std::setfill(' ')
+            << (d.Entry.Test ? ", testable" : "") << '\n';
+    out << "transmitters: " << net.TransmitterCount() << '\n';
 }
 
-void PrintJson(const TRadioTables& tables, std::ostream& out)
+void PrintJson(const TRadioNetwork& net, std::ostream& out)
 {
     TJsonWriter json(out);
     json.BeginObject().Key("receivers").BeginArray();
-    for (const TReceiverSlot& slot : tables.Receivers) {
-        json.BeginObject().Member("receiver", slot.Receiver).Member("registered", slot.Registered);
-        if (slot.Registered)
-            json.Member("number", slot.Number).Member("channel", slot.Channel);
-        json.Member("second_flag", slot.SecondFlag).EndObject();
+    for (int r = 0; r < TRadioNetwork::kReceivers; ++r) {
+        json.BeginObject().Member("receiver", r + 1).Member("registered", net.Registered(r));
+        if (net.Registered(r))
+            json.Member("number", int(net.Slot(r, 0).Number)).Member("channel", net.ReceiverChannel(r));
+        json.Member("second_flag", net.SecondFlag(r)).EndObject();
     }
-    json.EndArray().Member("registered_receivers", tables.RegisteredReceivers).Key("devices").BeginArray();
-    for (const TRadioDevice& d : tables.Devices)
+    json.EndArray().Member("registered_receivers", net.RegisteredCount()).Key("devices").BeginArray();
+    for (const TDeviceLine& d : DeviceLines(net))
         json.BeginObject()
             .Member("number", d.Number)
-            .Member("type", d.Type)
-            .Member("kind", d.Kind)
-            .Member("repeater", d.Kind == 2)
-            .Member("owner", d.Owner)
-            .Member("owner_is_repeater", d.Owner > 4)
-            .Member("channel", d.Channel)
-            .Member("testable", d.Testable)
+            .Member("type", int(d.Entry.Type))
+            .Member("kind", int(d.Slot.Kind))
+            .Member("repeater", d.Slot.Kind == TRadioNetwork::kRepeaterKind)
+            .Member("owner", int(d.Slot.Owner))
+            .Member("owner_is_repeater", d.Slot.Owner > 4)
+            .Member("channel", int(d.Slot.Channel))
+            .Member("testable", d.Entry.Test)
             .EndObject();
-    json.EndArray().Member("transmitters", tables.Transmitters).EndObject();
+    json.EndArray().Member("transmitters", net.TransmitterCount()).EndObject();
 }
 
 int RunRadioTables(TCliContext& context)
@@ -133,37 +133,183 @@ int RunRadioTables(TCliContext& context)
     if (!CliFormat::Parse(context, json))
         return CliExit::kUsage;
     TDeviceSession session(context);
-    if (const int status = session.Connect(SarvoLink::kRadioNetwork); status != CliExit::kOk)
+    if (const int status = ConnectRadio(context, session); status != CliExit::kOk)
         return status;
-    TSarvoDevice& device = session.Device();
-    if (device.LinkType() != SarvoLink::kRadioNetwork) {
-        context.Err << "kelmo: the radio tables need the radio link (--link radio)\n";
-        return CliExit::kUsage;
+    TRadioNetwork net;
+    if (const int status = ReadNetwork(context, session, net); status != CliExit::kOk)
+        return status;
+    if (json)
+        PrintJson(net, context.Out);
+    else
+        PrintText(net, context.Out);
+    return CliExit::kOk;
+}
+
+// --- operations ------------------------------------------------------------------
+
+// A number argument: the operand after the command's words or an option's value.
+bool ParseNumber(TCliContext& context, const std::string& text, const char* what, unsigned long long maximum,
+                 int& value)
+{
+    unsigned long long parsed = 0;
+    if (!TCliArguments::ParseUnsigned(text, maximum, parsed)) {
+        context.Err << "kelmo: " << what << " takes a number up to " << maximum << ", not \"" << text << "\"\n";
+        return false;
     }
-    bool read = false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool Operand(TCliContext& context, const char* synopsis, int& value)
+{
+    const auto& words = context.Args.Positional();
+    if (words.size() < 3) {
+        context.Err << "kelmo: usage: kelmo " << synopsis << '\n';
+        return false;
+    }
+    return ParseNumber(context, words[2], "the operand", 255, value);
+}
+
+bool OptionNumber(TCliContext& context, const char* option, bool required, int& value)
+{
+    const auto text = context.Args.Option(option);
+    if (!text) {
+        if (required)
+            context.Err << "kelmo: " << option << " is needed\n";
+        return !required;
+    }
+    return ParseNumber(context, *text, option, 255, value);
+}
+
+// Starts the planned operation and waits for it with a progress bar; the outcome in the
+// window's words. Exit code 0 only when the panel reports success.
+int RunPlanned(TCliContext& context, TDeviceSession& session, const TPlannedRadioRequest& planned, int tickMs)
+{
+    if (!planned.Request) {
+        if (!planned.Refusal.empty())
+            return Fail(context, ComposeRadioMessage(planned.Refusal));
+        return Fail(context, planned.Error);
+    }
+    const TRadioOperationRequest& request = *planned.Request;
+    const TRadioOperationSpec& spec = RadioOperationSpec(request.Operation);
+    const int operand = RadioMessageOperand(request);
+    context.Err << ComposeRadioMessage({RadioWaitMessage(request.Operation, operand)}) << '\n';
+
+    TRadioOperationRunner runner(session.Device(), session.Device().Clock());
+    runner.SetTickMs(static_cast<uint32_t>(tickMs));
+    const TProgressGauge gauge = session.Progress().Gauge();
+    gauge.Maximum(spec.MaxTicks + 1);
+    runner.SetProgress([&gauge](int, int) { gauge.Advance(); });
+    TRadioRunOutcome outcome;
     {
         TDeviceConnection::TExchange exchange(session.Connection());
-        read = device.ReadAllTables();
+        outcome = runner.Run(request);
     }
-    if (!read)
-        return session.Report(session.Connection().DeviceFailure("reading the radio tables failed"));
-    TRadioTables tables;
-    try {
-        DecodeReceivers(device, tables);
-        DecodeDevices(device, tables);
-    } catch (const std::out_of_range& error) { // a listed table shorter than its layout
-        context.Err << "kelmo: " << error.what() << '\n';
-        return CliExit::kDeviceError;
-    }
-    if (json)
-        PrintJson(tables, context.Out);
-    else
-        PrintText(tables, context.Out);
+    session.Progress().Finish();
+    const TRadioOutcomeMessage message = RadioOutcomeMessage(request.Operation, outcome.Outcome(), operand);
+    const std::string text = ComposeRadioMessage(message.Parts);
+    if (!message.Success)
+        return Fail(context, text);
+    context.Out << text << '\n';
     return CliExit::kOk;
+}
+
+// Connects, reads the network, plans with it and runs the plan.
+int RunOperation(TCliContext& context, const std::function<TPlannedRadioRequest(const TRadioNetwork&)>& plan)
+{
+    unsigned long long tickMs = TRadioOperationRunner::kTickMs;
+    if (const auto text = context.Args.Option("--tick-ms");
+        text && !TCliArguments::ParseUnsigned(*text, kMaxTickMs, tickMs))
+        return Fail(context, "--tick-ms takes 0 to 1000", CliExit::kUsage);
+    if (!LoadCatalogue(context))
+        return CliExit::kDeviceError;
+    TDeviceSession session(context);
+    if (const int status = ConnectRadio(context, session); status != CliExit::kOk)
+        return status;
+    TRadioNetwork net;
+    if (const int status = ReadNetwork(context, session, net); status != CliExit::kOk)
+        return status;
+    return RunPlanned(context, session, plan(net), static_cast<int>(tickMs));
+}
+
+constexpr const char* kRegisterReceiver = "radio register-receiver N [--port P] [--tick-ms MS]";
+constexpr const char* kRegisterTransmitter =
+    "radio register-transmitter NUMBER --receiver R [--repeater P] [--port P] [--tick-ms MS]";
+constexpr const char* kDelete = "radio delete NUMBER [--port P] [--tick-ms MS]";
+constexpr const char* kDeleteAll = "radio delete-all --receiver R [--port P] [--tick-ms MS]";
+constexpr const char* kDeleteReceiver = "radio delete-receiver N [--port P] [--tick-ms MS]";
+constexpr const char* kTest = "radio test NUMBER [--port P] [--tick-ms MS]";
+
+int RunRegisterReceiver(TCliContext& context)
+{
+    int number = 0;
+    if (!Operand(context, kRegisterReceiver, number))
+        return CliExit::kUsage;
+    return RunOperation(context, [&](const TRadioNetwork& net) { return ReceiverRegistrationRequest(net, number); });
+}
+
+int RunRegisterTransmitter(TCliContext& context)
+{
+    int number = 0, receiver = 0, repeater = 0;
+    if (!Operand(context, kRegisterTransmitter, number) || !OptionNumber(context, "--receiver", true, receiver) ||
+        !OptionNumber(context, "--repeater", false, repeater))
+        return CliExit::kUsage;
+    return RunOperation(context, [&](const TRadioNetwork& net) {
+        return TransmitterRegistrationRequest(net, receiver, repeater, number);
+    });
+}
+
+int RunDelete(TCliContext& context)
+{
+    int number = 0;
+    if (!Operand(context, kDelete, number))
+        return CliExit::kUsage;
+    return RunOperation(context, [&](const TRadioNetwork& net) { return TransmitterDeletionRequest(net, number); });
+}
+
+int RunDeleteAll(TCliContext& context)
+{
+    int receiver = 0;
+    if (!OptionNumber(context, "--receiver", true, receiver))
+        return CliExit::kUsage;
+    return RunOperation(context,
+                        [&](const TRadioNetwork& net) { return DeleteAllTransmittersRequest(net, receiver); });
+}
+
+int RunDeleteReceiver(TCliContext& context)
+{
+    int number = 0;
+    if (!Operand(context, kDeleteReceiver, number))
+        return CliExit::kUsage;
+    return RunOperation(context, [&](const TRadioNetwork& net) { return ReceiverDeletionRequest(net, number); });
+}
+
+int RunTest(TCliContext& context)
+{
+    int number = 0;
+    if (!Operand(context, kTest, number))
+        return CliExit::kUsage;
+    return RunOperation(context, [&](const TRadioNetwork& net) { return TransmitterTestRequest(net, number); });
 }
 
 const TCliCommandRegistrar kTables({{"radio", "tables"},
                                     "radio tables [--port P] [--format text|json]",
                                     "read and decode the radio-network tables 16 to 20",
                                     RunRadioTables});
+const TCliCommandRegistrar kRegisterReceiverCommand({{"radio", "register-receiver"}, kRegisterReceiver,
+                                                     "register receiver N (1-4) on the lowest free channel",
+                                                     RunRegisterReceiver, 1});
+const TCliCommandRegistrar kRegisterTransmitterCommand(
+    {{"radio", "register-transmitter"}, kRegisterTransmitter,
+     "register device NUMBER (5-196) on receiver R, directly or through its repeater P", RunRegisterTransmitter, 1});
+const TCliCommandRegistrar kDeleteCommand({{"radio", "delete"}, kDelete,
+                                           "delete the device NUMBER from its receiver", RunDelete, 1});
+const TCliCommandRegistrar kDeleteAllCommand({{"radio", "delete-all"}, kDeleteAll,
+                                              "delete every device of receiver R", RunDeleteAll});
+const TCliCommandRegistrar kDeleteReceiverCommand({{"radio", "delete-receiver"}, kDeleteReceiver,
+                                                   "delete receiver N with its devices", RunDeleteReceiver, 1});
+const TCliCommandRegistrar kTestCommand({{"radio", "test"}, kTest,
+                                         "test the device NUMBER (it must be triggered; waits up to 270 s); "
+                                         "--tick-ms shortens the one-second wait ticks (for simulators)",
+                                         RunTest, 1});
 } // namespace

@@ -24,7 +24,7 @@ TRadioRunOutcome TRadioOperationRunner::Wait(int tag, int maxTicks, uint16_t par
     outcome.Parameter = parameter;
     int counter = 0;
     for (;;) {
-        clock_.Sleep(kTickMs);
+        clock_.Sleep(tickMs_);
         if (counter > maxTicks)
             break;
         ++counter;

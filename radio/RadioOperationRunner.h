@@ -31,6 +31,8 @@ public:
 
     TRadioOperationRunner(TSarvoDevice& device, TClock& clock);
     void SetProgress(TProgress progress) { progress_ = std::move(progress); }
+    // Length of a tick; a simulator, which counts polls rather than time, needs no real second.
+    void SetTickMs(uint32_t tickMs) { tickMs_ = tickMs; }
 
     TRadioRunOutcome Run(const TRadioOperationRequest& request);
     // Only the wait, for an operation started elsewhere.
@@ -40,4 +42,5 @@ private:
     TSarvoDevice& device_;
     TClock& clock_;
     TProgress progress_;
+    uint32_t tickMs_ = kTickMs;
 };

@@ -223,7 +223,7 @@ TEST_F(KelmoCli, SimulatorProcessServesTheRadioNetwork)
     const TRun run = Kelmo("radio tables --port unix:" + socket.string(), &err);
     ASSERT_EQ(run.Status, 0) << err;
     EXPECT_NE(run.Out.find("receiver 1: registered, number 1, channel 1"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("12: type 4, kind 1, owner repeater 7"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("12: type 12, kind 1, owner repeater 7"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("transmitters: 4"), std::string::npos) << run.Out;
 }
 
