@@ -239,6 +239,7 @@ constexpr const char* kDelete = "radio delete NUMBER [--port P] [--tick-ms MS]";
 constexpr const char* kDeleteAll = "radio delete-all --receiver R [--port P] [--tick-ms MS]";
 constexpr const char* kDeleteReceiver = "radio delete-receiver N [--port P] [--tick-ms MS]";
 constexpr const char* kTest = "radio test NUMBER [--port P] [--tick-ms MS]";
+constexpr const char* kRegisterKeyFob = "radio register-keyfob [--port P] [--tick-ms MS]";
 
 int RunRegisterReceiver(TCliContext& context)
 {
@@ -292,6 +293,11 @@ int RunTest(TCliContext& context)
     return RunOperation(context, [&](const TRadioNetwork& net) { return TransmitterTestRequest(net, number); });
 }
 
+int RunRegisterKeyFob(TCliContext& context)
+{
+    return RunOperation(context, [](const TRadioNetwork& net) { return KeyFobRegistrationRequest(net); });
+}
+
 const TCliCommandRegistrar kTables({{"radio", "tables"},
                                     "radio tables [--port P] [--format text|json]",
                                     "read and decode the radio-network tables 16 to 20",
@@ -312,4 +318,8 @@ const TCliCommandRegistrar kTestCommand({{"radio", "test"}, kTest,
                                          "test the device NUMBER (it must be triggered; waits up to 270 s); "
                                          "--tick-ms shortens the one-second wait ticks (for simulators)",
                                          RunTest, 1});
+const TCliCommandRegistrar kRegisterKeyFobCommand({{"radio", "register-keyfob"}, kRegisterKeyFob,
+                                                   "register the key fob whose button is pressed next as a "
+                                                   "touch-memory key",
+                                                   RunRegisterKeyFob});
 } // namespace

@@ -1,5 +1,7 @@
 #include "radio/RadioPlanning.h"
 
+#include "radio/RadioTypeNames.h"
+
 #include <algorithm>
 #include <array>
 
@@ -164,7 +166,7 @@ TTransmitterMenu TransmitterMenuAvailability(const TRadioNetwork& net, std::opti
     menu.Test = entry.Test;
     if (const std::optional<TSlotRef> slot = net.FindSlot(*selectedNumber))
         menu.RepeaterMode = net.Slot(slot->Receiver, slot->Slot).Kind == TRadioNetwork::kRepeaterKind;
-    menu.KeyFobAsKey = entry.Type == 8;
+    menu.KeyFobAsKey = entry.Type == RadioType::kKeyFob;
     return menu;
 }
 
@@ -274,4 +276,15 @@ TPlannedRadioRequest DeleteAllTransmittersRequest(const TRadioNetwork& net, int 
     request.Operation = TRadioOperation::DeleteAllTransmitters;
     request.Receiver = static_cast<uint8_t>(receiverNumber);
     return Planned(request);
+}
+
+TPlannedRadioRequest KeyFobRegistrationRequest(const TRadioNetwork& net)
+{
+    for (int number = TRadioNetwork::kFirstDeviceNumber; number <= TRadioNetwork::kLastDeviceNumber; ++number)
+        if (net.Transmitter(number).Type == RadioType::kKeyFob) {
+            TRadioOperationRequest request;
+            request.Operation = TRadioOperation::RegisterKeyFob;
+            return Planned(request);
+        }
+    return PlanError("no key fob is registered");
 }

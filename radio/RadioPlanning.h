@@ -100,3 +100,6 @@ TPlannedRadioRequest TransmitterRegistrationRequest(const TRadioNetwork& net, in
 TPlannedRadioRequest TransmitterDeletionRequest(const TRadioNetwork& net, int number);
 TPlannedRadioRequest TransmitterTestRequest(const TRadioNetwork& net, int number);
 TPlannedRadioRequest DeleteAllTransmittersRequest(const TRadioNetwork& net, int receiverNumber);
+// A key fob becomes a touch-memory key when its button is pressed; the window offers it
+// on a key fob's row, so at least one must be registered.
+TPlannedRadioRequest KeyFobRegistrationRequest(const TRadioNetwork& net);

@@ -35,7 +35,7 @@ protected:
 TEST_F(KelmoRadio, BuildsTestsAndPrunesANetworkAsTablesThenShow)
 {
     socket = dir / "panel.sock";
-    TSimProcess sim("QVM-D-e", socket);
+    TSimProcess sim("QVM-D-e", socket, {"--keyfob-byte", "3"});
     ASSERT_TRUE(sim.Running());
     ASSERT_TRUE(Has(Tables(), "receiver 1: registered, number 1, channel 1"));
 
@@ -46,6 +46,7 @@ TEST_F(KelmoRadio, BuildsTestsAndPrunesANetworkAsTablesThenShow)
         std::vector<std::string> out; // ... and no longer shows
     };
     const Step steps[] = {
+        {"register-keyfob", Mui::FormatMessage(469, {3LL}), {"6: type 8"}, {}},
         {"register-receiver 3", Mui::FormatMessage(436, {3LL}), {"receiver 3: registered, number 3, channel 2"}, {}},
         {"register-transmitter 40 --receiver 3", Mui::FormatMessage(431, {40LL}),
          {"40: type 4, kind 1, owner receiver 3", "transmitters: 5"}, {}},
@@ -59,6 +60,7 @@ TEST_F(KelmoRadio, BuildsTestsAndPrunesANetworkAsTablesThenShow)
         {"delete-receiver 3", Mui::FormatMessage(440, {3LL}), {"receiver 3: not registered", "transmitters: 0"},
          {"40: "}},
     };
+
     for (const Step& step : steps) {
         const TRun run = Radio(step.words);
         EXPECT_EQ(run.Status, 0) << step.words << "\n" << run.Err;
@@ -69,6 +71,10 @@ TEST_F(KelmoRadio, BuildsTestsAndPrunesANetworkAsTablesThenShow)
         for (const std::string& line : step.out)
             EXPECT_FALSE(Has(tables, line)) << step.words << ": " << line << "\n" << tables;
     }
+    // Key fob 6 went with receiver 1's devices: none is left to press.
+    const TRun keyFob = Radio("register-keyfob");
+    EXPECT_EQ(keyFob.Status, 1);
+    EXPECT_TRUE(Has(keyFob.Err, "no key fob is registered")) << keyFob.Err;
 }
 
 TEST_F(KelmoRadio, PanelFailuresExitNonZeroWithTheWindowsWarning)
@@ -85,6 +91,9 @@ TEST_F(KelmoRadio, PanelFailuresExitNonZeroWithTheWindowsWarning)
         {{"--radio-status", "0"}, "test 5", Mui::FormatMessage(455, {5LL})},
         {{"--radio-polls", "100000"}, "register-transmitter 50 --receiver 1", Mui::MessageText(434) + noAnswer},
         {{"--radio-polls", "100000"}, "delete-all --receiver 1", Mui::MessageText(449) + noAnswer},
+        {{"--radio-status", "2", "--keyfob-byte", "4"}, "register-keyfob",
+         Mui::MessageText(471) + " " + Mui::FormatMessage(475, {4LL})},
+        {{"--radio-status", "3"}, "register-keyfob", Mui::MessageText(471) + " " + Mui::MessageText(476)},
     };
     int n = 0;
     for (const Case& c : cases) {

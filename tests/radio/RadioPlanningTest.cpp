@@ -174,6 +174,14 @@ TEST(RadioPlanning, DeviceBehindARepeaterThatIsGoneCannotBeAddressed)
     EXPECT_NE(deletion.Error.find("repeater"), std::string::npos) << deletion.Error;
 }
 
+TEST(RadioPlanning, KeyFobRegistrationNeedsARegisteredKeyFob)
+{
+    const TPlannedRadioRequest request = KeyFobRegistrationRequest(SampleTables().Network());
+    ASSERT_TRUE(request.Request);
+    EXPECT_EQ(request.Request->Operation, TRadioOperation::RegisterKeyFob);
+    EXPECT_FALSE(KeyFobRegistrationRequest(TRadioTables().Receiver(0, 1).Entry(5, 4).Network()).Request);
+}
+
 TEST(RadioPlanning, ReceiverMenuFollowsTheSelectedRowAndTheConnection)
 {
     const TRadioNetwork net = SampleTables().Network();
