@@ -315,8 +315,8 @@ const TCliCommandRegistrar kDeleteAllCommand({{"radio", "delete-all"}, kDeleteAl
 const TCliCommandRegistrar kDeleteReceiverCommand({{"radio", "delete-receiver"}, kDeleteReceiver,
                                                    "delete receiver N with its devices", RunDeleteReceiver, 1});
 const TCliCommandRegistrar kTestCommand({{"radio", "test"}, kTest,
-                                         "test the device NUMBER (it must be triggered; waits up to 270 s); "
-                                         "--tick-ms shortens the one-second wait ticks (for simulators)",
+                                         "test the device NUMBER (trigger it; the wait lasts up to 270 one-second "
+                                         "ticks, --tick-ms shortens them for simulators)",
                                          RunTest, 1});
 const TCliCommandRegistrar kRegisterKeyFobCommand({{"radio", "register-keyfob"}, kRegisterKeyFob,
                                                    "register the key fob whose button is pressed next as a "
