@@ -6,6 +6,7 @@
 #include "ports/SimPort.h"
 #include "radio/RpuBackupScrambler.h"
 #include "sim/SimContentSeeder.h"
+#include "sim/SimFirmwareBuilder.h"
 #include "sim/SimMemoryBuilder.h"
 #include "sim/SimProfiles.h"
 #include "sim/SimRadioBackup.h"
@@ -18,10 +19,13 @@ const std::filesystem::path kDataDir = std::filesystem::path(KELMO_SOURCE_DIR) /
 // A panel as `kelmo-sim` and the window's simulator port start it: seeded memory of its
 // own definition, the backup regions bound where that definition places them.
 struct TSimPanel {
-    explicit TSimPanel(const std::string& type = "QVM-D-e-13")
+    explicit TSimPanel(const std::string& type = "QVM-D-e-13",
+                       const std::function<void(TSimDeviceProfile&)>& adjust = nullptr)
     {
         const TSimMemoryBuilder builder(kDataDir);
         profile = builder.WithMemoryLayouts(*TSimProfiles::ForDeviceType(type));
+        if (adjust)
+            adjust(profile);
         std::string error;
         auto memory = builder.SeededMemory(profile, error);
         EXPECT_TRUE(memory) << error;
@@ -210,6 +214,34 @@ TEST(SimRadioBackup, WrittenRegionsBecomeTheNetwork)
     }
     for (uint16_t id = 16; id <= 20; ++id)
         EXPECT_EQ(panel.Table(id), before[id - 16u]) << "table " << id;
+}
+
+TEST(SimRadioBackup, AfterAFirmwareUpdateThePanelHoldsWhatTheNewRegionsHold)
+{
+    // The new firmware keeps its backup elsewhere; what lies there becomes the network.
+    const TSimRadioBackupLayout moved{15000, 15300, 15400, 16100};
+    TDeviceDescriptor next;
+    TSimPanel panel("QVM-D-e-13", [&](TSimDeviceProfile& profile) {
+        next = profile.Descriptor;
+        ++next.Build;
+        profile.RadioBackupFor = [own = profile.RadioBackupFor, moved, next](const TDeviceDescriptor& d) {
+            return d.Build == next.Build ? std::optional<TSimRadioBackupLayout>(moved) : own(d);
+        };
+    });
+    std::vector<uint8_t>& memory = panel.sim->Memory();
+    std::fill(memory.begin() + moved.Region1, memory.begin() + moved.Region4 + 192, 0);
+    memory[moved.Region1 + 3 * 49] = 1;          // receiver 4 present
+    memory[moved.Region3 + 3 * 49] = 4;          // number 4
+    memory[moved.Region3 + 392 + 3 * 49] = 0x03; // channel 3
+    ASSERT_EQ(panel.Table(16)[0], 1) << "the sample network before the update";
+
+    ASSERT_TRUE(panel.Connect(SarvoLink::kPanelFirmware));
+    ASSERT_TRUE(panel.device.WriteFirmware(TSimFirmwareBuilder::Extended(next, 990)));
+    EXPECT_EQ(panel.Table(16)[0], 0);
+    EXPECT_EQ(panel.Table(16)[3 * 49], 1);
+    EXPECT_EQ(panel.Table(17)[3 * 49], 4);
+    EXPECT_EQ(panel.Table(19)[3 * 49], 0x03);
+    EXPECT_EQ(panel.Table(20), std::vector<uint8_t>(192, 0));
 }
 
 TEST(SimRadioBackup, MemoryThatHoldsANetworkGivesItToThePanel)
