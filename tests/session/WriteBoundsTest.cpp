@@ -1,0 +1,233 @@
+// What a configuration write may change in a device: exactly the bytes of the blocks its
+// definition marks writable, whatever the configuration in memory holds elsewhere and
+// whichever way it came in (read from the device, or opened from a file in any format).
+// The device keeps its firmware state and version, its configuration state and its
+// event-log counters, and a range that ends inside a memory page leaves the rest of
+// that page as it was.
+#include "configmodel/SarvoMemoryMap.h"
+#include "link/FakeClock.h"
+#include "ports/SimPort.h"
+#include "session/ConfigSession.h"
+#include "session/DeviceConnection.h"
+#include "sim/SimMemoryBuilder.h"
+#include "sim/SimProfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string_view>
+#include <unistd.h>
+
+using namespace SarvoMap;
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path DataFolder()
+{
+    return fs::path(KELMO_BIN_DIR) / "drv_base";
+}
+
+// A shipped definition and a simulated device that identifies with its version: the
+// profile of a device type of the same family, with the version changed.
+struct TShippedDefinition {
+    const char* File;
+    const char* Family;
+    uint8_t Major;
+    uint8_t Minor;
+    uint8_t Build;
+};
+
+const TShippedDefinition kDefinitions[] = {
+    {"305_e_1_6_3.xml", "QVM-M-e", 1, 6, 3},       {"305_e_1_7_3.xml", "QVM-M-e", 1, 7, 3},
+    {"305_e_1_7_5.xml", "QVM-M-e", 1, 7, 5},       {"305_e_1_9_2.xml", "QVM-M-e-9", 1, 9, 2},
+    {"305_e_1_9_4.xml", "QVM-M-e-9", 1, 9, 4},     {"305_e_3_11_2.xml", "QVM-D-e", 3, 11, 2},
+    {"305_e_3_11_4.xml", "QVM-D-e", 3, 11, 4},     {"305_e_3_13_1.xml", "QVM-D-e-13", 3, 13, 1},
+    {"305_e_3_13_3.xml", "QVM-D-e-13", 3, 13, 3},  {"305_e_5_6_0.xml", "QV-D-e", 5, 6, 0},
+    {"305_d_1_5.xml", "QVM-M-d", 1, 5, 0},         {"305_d_3_5.xml", "QVM-D-d", 3, 5, 0},
+    {"305_d_5_2.xml", "QV-D-d", 5, 2, 0},          {"18_d_1_2.xml", "QVM-MRO", 1, 2, 0},
+    {"18_d_6_0.xml", "QVM-RPU-VELD", 6, 0, 0},     {"18_d_10_3.xml", "QVM-RPU", 10, 3, 0},
+    {"18_d_10_4.xml", "QVM-RPU-NEW", 10, 4, 0},
+};
+// Shipped, but its panels keep no settings the program reads or writes.
+constexpr const char* kWithoutSettings = "305_e_7_1_0.xml";
+
+TSimDeviceProfile ProfileFor(const TShippedDefinition& definition)
+{
+    TSimDeviceProfile profile = *TSimProfiles::ForDeviceType(definition.Family);
+    if (profile.Family == TSimFamily::ExtendedPanel) {
+        profile.Descriptor.Major = definition.Major;
+        profile.Descriptor.Minor = definition.Minor;
+        profile.Descriptor.Build = definition.Build;
+        profile.MemorySize = TSimProfiles::ExtendedMemorySize(profile.Descriptor);
+    } else {
+        profile.ClassicVersion = static_cast<uint8_t>(definition.Major * 10 + definition.Minor);
+    }
+    return profile;
+}
+
+struct TSimulatedDevice {
+    explicit TSimulatedDevice(const TSimDeviceProfile& profile)
+    {
+        std::string error;
+        auto memory = TSimMemoryBuilder(DataFolder()).SeededMemory(profile, error);
+        EXPECT_TRUE(memory.has_value()) << error;
+        sim = std::make_shared<TSimDevice>(profile, memory.value_or(std::vector<uint8_t>{}));
+        connection = std::make_unique<TDeviceConnection>(std::make_unique<TSimPort>(sim), &clock);
+    }
+
+    TFakeClock clock;
+    std::shared_ptr<TSimDevice> sim;
+    std::unique_ptr<TDeviceConnection> connection;
+};
+
+std::vector<uint8_t> Bytes(const TConfigBlockBase& block)
+{
+    return {block.CurrentValue().begin(), block.CurrentValue().end()};
+}
+
+// Every block but the descriptor (which says what device the configuration is for) gets
+// the complement of the value read from the device: each byte a write must leave alone
+// is one that it would visibly change, and each byte it must write visibly changes.
+void ComplementEveryBlock(TSarvoMemoryMap& map)
+{
+    for (const auto& block : map.Blocks()) {
+        if (block->Name() == "descriptor")
+            continue;
+        std::vector<uint8_t> value = Bytes(*block);
+        for (uint8_t& b : value)
+            b = static_cast<uint8_t>(~b);
+        block->StoreValue(value);
+    }
+}
+
+// The device's memory as it must be after writing `map`: the writable blocks' values
+// in their places (the shipped definitions have no overlapping blocks), all else as before.
+std::vector<uint8_t> ExpectedAfterWrite(std::vector<uint8_t> memory, const TSarvoMemoryMap& map)
+{
+    for (const auto& block : map.Blocks())
+        if (block->Access() & kAccessWrite) {
+            const auto value = block->CurrentValue();
+            std::copy(value.begin(), value.end(), memory.begin() + block->Address());
+        }
+    return memory;
+}
+
+std::string BlockAt(const TSarvoMemoryMap& map, size_t address)
+{
+    for (const auto& block : map.Blocks())
+        if (address >= static_cast<size_t>(block->Address()) &&
+            address < static_cast<size_t>(block->Address() + block->Size()))
+            return block->Name() + ((block->Access() & kAccessWrite) ? " (writable)" : " (not writable)");
+    return "no block";
+}
+
+// The first differing addresses with the block that covers each, or an empty text.
+std::string Differences(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual,
+                        const TSarvoMemoryMap& map)
+{
+    if (expected.size() != actual.size())
+        return "memory size " + std::to_string(actual.size()) + ", expected " + std::to_string(expected.size());
+    std::ostringstream text;
+    int shown = 0;
+    for (size_t i = 0; i < expected.size() && shown < 8; ++i)
+        if (expected[i] != actual[i]) {
+            text << "\n  address " << i << " (" << BlockAt(map, i) << "): " << int(actual[i]) << ", expected "
+                 << int(expected[i]);
+            ++shown;
+        }
+    return text.str();
+}
+
+// Where a configuration comes from before it is written.
+enum class TSource { Map, BinaryFile, TextFile, XmlFile };
+
+const char* SourceName(TSource source)
+{
+    switch (source) {
+    case TSource::Map: return "read and edited";
+    case TSource::BinaryFile: return "binary file";
+    case TSource::TextFile: return "text file";
+    case TSource::XmlFile: return "XML file";
+    }
+    return "?";
+}
+
+// Brings the configuration to be written into `session`: the device's own with every
+// block changed, or that same configuration saved and opened again with the device connected.
+void PrepareConfiguration(TSource source, TConfigSession& session, TDeviceConnection& connection,
+                          const fs::path& folder)
+{
+    ASSERT_TRUE(session.Read(connection));
+    ComplementEveryBlock(*session.Map());
+    if (source == TSource::Map)
+        return;
+    const TConfigFileFormat format = source == TSource::BinaryFile ? TConfigFileFormat::Binary
+                                     : source == TSource::TextFile ? TConfigFileFormat::Text
+                                                                   : TConfigFileFormat::Third;
+    const fs::path file = folder / (source == TSource::BinaryFile ? "c.rcfg"
+                                    : source == TSource::TextFile ? "c.tcfg"
+                                                                  : "c.xcfg");
+    const TSessionResult saved = session.Save(file, format);
+    ASSERT_TRUE(saved) << saved.Cause;
+    ASSERT_TRUE(session.Read(connection)); // the device's own configuration again
+    const TOpenResult opened = session.Open(file, format, &connection);
+    ASSERT_TRUE(opened) << opened.Cause;
+    ASSERT_EQ(opened.TakeOver, TFileTakeOver::KeptDeviceBlocks);
+}
+
+class WriteBounds : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("kelmo-writebounds-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+} // namespace
+
+TEST_F(WriteBounds, EveryShippedDefinitionWritesItsWritableBlocksAndNothingElse)
+{
+    for (const TShippedDefinition& definition : kDefinitions) {
+        for (TSource source : {TSource::Map, TSource::BinaryFile, TSource::TextFile, TSource::XmlFile}) {
+            // A radio device's text file cannot say what device it is for: saving one is refused.
+            if (source == TSource::TextFile && std::string_view(definition.File).starts_with("18_"))
+                continue;
+            SCOPED_TRACE(std::string(definition.File) + ", " + SourceName(source));
+            TSimulatedDevice device(ProfileFor(definition));
+            ASSERT_TRUE(device.connection->Connect(SarvoLink::kPanelConfig));
+            TConfigSession session(DataFolder());
+            PrepareConfiguration(source, session, *device.connection, folder);
+            if (HasFatalFailure())
+                return;
+            ASSERT_EQ(session.Map()->DefinitionPath().filename(), definition.File);
+
+            const std::vector<uint8_t> before = device.sim->Memory();
+            const std::vector<uint8_t> expected = ExpectedAfterWrite(before, *session.Map());
+            ASSERT_NE(expected, before) << "the configuration differs from the device's";
+            const TSessionResult written = session.Write(*device.connection);
+            ASSERT_TRUE(written) << written.Cause;
+            const std::string differences = Differences(expected, device.sim->Memory(), *session.Map());
+            EXPECT_TRUE(differences.empty()) << differences;
+        }
+    }
+}
+
+// A definition added to the data folder is added to the table above.
+TEST(WriteBoundsTable, ListsEveryShippedDefinition)
+{
+    std::set<std::string> listed{kWithoutSettings};
+    for (const TShippedDefinition& definition : kDefinitions)
+        listed.insert(definition.File);
+    for (const auto& entry : fs::directory_iterator(DataFolder())) {
+        const std::string name = entry.path().filename().string();
+        const bool definition = name.ends_with(".xml") && (name.starts_with("305_") || name.starts_with("18_"));
+        if (definition)
+            EXPECT_TRUE(listed.count(name)) << name;
+    }
+}
