@@ -4,13 +4,10 @@
 // The device keeps its firmware state and version, its configuration state and its
 // event-log counters, and a range that ends inside a memory page leaves the rest of
 // that page as it was.
+#include "ShippedDevices.h"
+
 #include "configmodel/SarvoMemoryMap.h"
-#include "link/FakeClock.h"
-#include "ports/SimPort.h"
 #include "session/ConfigSession.h"
-#include "session/DeviceConnection.h"
-#include "sim/SimMemoryBuilder.h"
-#include "sim/SimProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,67 +18,10 @@
 #include <unistd.h>
 
 using namespace SarvoMap;
+using namespace ShippedDevices;
 
 namespace {
 namespace fs = std::filesystem;
-
-fs::path DataFolder()
-{
-    return fs::path(KELMO_BIN_DIR) / "drv_base";
-}
-
-// A shipped definition and a simulated device that identifies with its version: the
-// profile of a device type of the same family, with the version changed.
-struct TShippedDefinition {
-    const char* File;
-    const char* Family;
-    uint8_t Major;
-    uint8_t Minor;
-    uint8_t Build;
-};
-
-const TShippedDefinition kDefinitions[] = {
-    {"305_e_1_6_3.xml", "QVM-M-e", 1, 6, 3},       {"305_e_1_7_3.xml", "QVM-M-e", 1, 7, 3},
-    {"305_e_1_7_5.xml", "QVM-M-e", 1, 7, 5},       {"305_e_1_9_2.xml", "QVM-M-e-9", 1, 9, 2},
-    {"305_e_1_9_4.xml", "QVM-M-e-9", 1, 9, 4},     {"305_e_3_11_2.xml", "QVM-D-e", 3, 11, 2},
-    {"305_e_3_11_4.xml", "QVM-D-e", 3, 11, 4},     {"305_e_3_13_1.xml", "QVM-D-e-13", 3, 13, 1},
-    {"305_e_3_13_3.xml", "QVM-D-e-13", 3, 13, 3},  {"305_e_5_6_0.xml", "QV-D-e", 5, 6, 0},
-    {"305_d_1_5.xml", "QVM-M-d", 1, 5, 0},         {"305_d_3_5.xml", "QVM-D-d", 3, 5, 0},
-    {"305_d_5_2.xml", "QV-D-d", 5, 2, 0},          {"18_d_1_2.xml", "QVM-MRO", 1, 2, 0},
-    {"18_d_6_0.xml", "QVM-RPU-VELD", 6, 0, 0},     {"18_d_10_3.xml", "QVM-RPU", 10, 3, 0},
-    {"18_d_10_4.xml", "QVM-RPU-NEW", 10, 4, 0},
-};
-// Shipped, but its panels keep no settings the program reads or writes.
-constexpr const char* kWithoutSettings = "305_e_7_1_0.xml";
-
-TSimDeviceProfile ProfileFor(const TShippedDefinition& definition)
-{
-    TSimDeviceProfile profile = *TSimProfiles::ForDeviceType(definition.Family);
-    if (profile.Family == TSimFamily::ExtendedPanel) {
-        profile.Descriptor.Major = definition.Major;
-        profile.Descriptor.Minor = definition.Minor;
-        profile.Descriptor.Build = definition.Build;
-        profile.MemorySize = TSimProfiles::ExtendedMemorySize(profile.Descriptor);
-    } else {
-        profile.ClassicVersion = static_cast<uint8_t>(definition.Major * 10 + definition.Minor);
-    }
-    return profile;
-}
-
-struct TSimulatedDevice {
-    explicit TSimulatedDevice(const TSimDeviceProfile& profile)
-    {
-        std::string error;
-        auto memory = TSimMemoryBuilder(DataFolder()).SeededMemory(profile, error);
-        EXPECT_TRUE(memory.has_value()) << error;
-        sim = std::make_shared<TSimDevice>(profile, memory.value_or(std::vector<uint8_t>{}));
-        connection = std::make_unique<TDeviceConnection>(std::make_unique<TSimPort>(sim), &clock);
-    }
-
-    TFakeClock clock;
-    std::shared_ptr<TSimDevice> sim;
-    std::unique_ptr<TDeviceConnection> connection;
-};
 
 std::vector<uint8_t> Bytes(const TConfigBlockBase& block)
 {
@@ -227,7 +167,8 @@ TEST(WriteBoundsTable, ListsEveryShippedDefinition)
     for (const auto& entry : fs::directory_iterator(DataFolder())) {
         const std::string name = entry.path().filename().string();
         const bool definition = name.ends_with(".xml") && (name.starts_with("305_") || name.starts_with("18_"));
-        if (definition)
+        if (definition) {
             EXPECT_TRUE(listed.count(name)) << name;
+        }
     }
 }
