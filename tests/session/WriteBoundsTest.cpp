@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -43,12 +44,14 @@ void ComplementEveryBlock(TSarvoMemoryMap& map)
     }
 }
 
-// The device's memory as it must be after writing `map`: the writable blocks' values
-// in their places (the shipped definitions have no overlapping blocks), all else as before.
-std::vector<uint8_t> ExpectedAfterWrite(std::vector<uint8_t> memory, const TSarvoMemoryMap& map)
+// The device's memory as it must be after writing `map`: the values of the blocks with
+// an `access` bit (writable, or the registration backup) in their places (the shipped
+// definitions have no overlapping blocks), all else as before.
+std::vector<uint8_t> ExpectedAfterWrite(std::vector<uint8_t> memory, const TSarvoMemoryMap& map,
+                                        uint32_t access = kAccessWrite)
 {
     for (const auto& block : map.Blocks())
-        if (block->Access() & kAccessWrite) {
+        if (block->Access() & access) {
             const auto value = block->CurrentValue();
             std::copy(value.begin(), value.end(), memory.begin() + block->Address());
         }
@@ -60,7 +63,7 @@ std::string BlockAt(const TSarvoMemoryMap& map, size_t address)
     for (const auto& block : map.Blocks())
         if (address >= static_cast<size_t>(block->Address()) &&
             address < static_cast<size_t>(block->Address() + block->Size()))
-            return block->Name() + ((block->Access() & kAccessWrite) ? " (writable)" : " (not writable)");
+            return block->Name() + " (access " + std::to_string(block->Access()) + ")";
     return "no block";
 }
 
@@ -155,6 +158,34 @@ TEST_F(WriteBounds, EveryShippedDefinitionWritesItsWritableBlocksAndNothingElse)
             const std::string differences = Differences(expected, device.sim->Memory(), *session.Map());
             EXPECT_TRUE(differences.empty()) << differences;
         }
+    }
+}
+
+// The registration backup (written when transmitters are removed, and by the backups)
+// moves its own blocks and nothing else.
+TEST_F(WriteBounds, EveryShippedDefinitionWritesItsBackupBlocksAndNothingElse)
+{
+    for (const TShippedDefinition& definition : kDefinitions) {
+        SCOPED_TRACE(definition.File);
+        TSimulatedDevice device(ProfileFor(definition));
+        ASSERT_TRUE(device.connection->Connect(SarvoLink::kPanelConfig));
+        TConfigSession session(DataFolder());
+        ASSERT_TRUE(session.Read(*device.connection));
+        TSarvoMemoryMap& map = *session.Map();
+        if (std::none_of(map.Blocks().begin(), map.Blocks().end(),
+                         [](const auto& block) { return (block->Access() & kAccessBackup) != 0; }))
+            continue; // the QV panels keep no registrations
+        TSarvoMemoryMapImage& image = map.BuildImage();
+        ASSERT_TRUE(image.ReadBackupFromDevice(device.connection->Device()));
+        ASSERT_TRUE(map.LoadFromImage(image));
+        ComplementEveryBlock(map);
+
+        const std::vector<uint8_t> before = device.sim->Memory();
+        const std::vector<uint8_t> expected = ExpectedAfterWrite(before, map, kAccessBackup);
+        ASSERT_NE(expected, before);
+        ASSERT_TRUE(map.BuildImage().WriteBackupToDevice(device.connection->Device()));
+        const std::string differences = Differences(expected, device.sim->Memory(), map);
+        EXPECT_TRUE(differences.empty()) << differences;
     }
 }
 
