@@ -99,7 +99,6 @@ int Run(QApplication& app)
     // Neighbouring ranges are read in one window unless the setting asks for the exact
     // ranges (a device that misbehaves on the bytes between them).
     connection->Config().SetExactRanges(TAppSettingsStore(versionTag).ReadBool(QStringLiteral("ExactRanges"), false));
-    QObject::connect(&mainWindow, &TZDevSettingsForm::Closing, connection, &TConnectionControl::CloseWindow);
 
     if (startup.FirstRun)
         settings->OKBitBtnClick(); // the defaults now in the dialog become the stored settings

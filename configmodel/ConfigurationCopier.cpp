@@ -172,11 +172,18 @@ int TConfigurationCopier::Copy(TSarvoMemoryMap& destination, const TSarvoMemoryM
   return count;
 }
 
+namespace {
+constexpr std::array<std::string_view, 11> kKeptFromDevice = {
+    "event_vector",  "event_count",   "old_new_rpu_1", "old_new_rpu_2", "old_new_rpu_3", "old_new_rpu_4",
+    "rpu_sys_num_1", "rpu_sys_num_2", "rpu_sys_num_3", "rpu_sys_num_4", "backup_region4"};
+}  // namespace
+
+bool TConfigurationCopier::IsKeptFromDevice(std::string_view name) {
+  return std::find(kKeptFromDevice.begin(), kKeptFromDevice.end(), name) != kKeptFromDevice.end();
+}
+
 void TConfigurationCopier::KeepDeviceOwnedBlocks(TSarvoMemoryMap& fileMap, const TSarvoMemoryMap& deviceMap) {
-  static constexpr const char* kKept[] = {"event_vector",  "event_count",   "old_new_rpu_1", "old_new_rpu_2",
-                                          "old_new_rpu_3", "old_new_rpu_4", "rpu_sys_num_1", "rpu_sys_num_2",
-                                          "rpu_sys_num_3", "rpu_sys_num_4", "backup_region4"};
-  for (const char* name : kKept) {
+  for (const std::string_view name : kKeptFromDevice) {
     const TConfigBlockBase* kept = deviceMap.Find(name);
     TConfigBlockBase* target = fileMap.Find(name);
     if (kept && target && kept->Size() == target->Size()) target->StoreValue(kept->CurrentValue());

@@ -25,6 +25,8 @@ class TConfigurationCopier {
   // the panel keeps for itself (event counters, receiver slots, registrations) are
   // copied from the panel's map into the file's, by the Modified convention.
   static void KeepDeviceOwnedBlocks(TSarvoMemoryMap& fileMap, const TSarvoMemoryMap& deviceMap);
+  // Whether KeepDeviceOwnedBlocks takes the block of this name from the device.
+  static bool IsKeptFromDevice(std::string_view name);
 
  private:
   using TBytes = std::vector<std::uint8_t>;

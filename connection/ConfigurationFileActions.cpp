@@ -135,7 +135,8 @@ void TConfigurationFileActions::FileSaveActionExecute()
 
 void TConfigurationFileActions::FileOpenActionExecute()
 {
-    m_connection->OfferUnsavedChanges();
+    if (!m_connection->OfferUnsavedChanges())
+        return; // the changes the installer wanted kept were not: nothing replaces them
     m_form->SetGaugeValue(0);
     m_form->SetStatusText(0, Msg(8));
     TSarvoMemoryMap* current = m_connection->CurrentMap();

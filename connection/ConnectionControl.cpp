@@ -443,7 +443,9 @@ void TConnectionControl::AfterConnect(bool read)
     // the device's definition, which is never written before a read succeeds.
     const bool kept = CurrentMap() && FitsConnectedDevice(*CurrentMap());
     if (!read && kept) {
+        SetBusy(true); // the device's own receiver slots are read into the kept configuration
         m_config->KeepForDevice(*m_link);
+        SetBusy(false);
     } else if (!kept && descriptor.Major != 6 && !PickMapFor(descriptor)) {
         m_form->Navigator()->BuildSettingsTree(QStringLiteral("NoDevice"));
         StartDemoTimer(3000);
@@ -648,22 +650,30 @@ bool TConnectionControl::OpenCommandLineFile(const QString& path)
     }
 }
 
-void TConnectionControl::OfferUnsavedChanges()
+bool TConnectionControl::OfferUnsavedChanges()
 {
     m_form->Navigator()->SaveSettingsButtonClick();
     if (m_form->WorkArea() != WorkAreaDeviceSettings || !CurrentMap() || !CurrentMap()->AnyModified())
-        return;
+        return true;
     if (m_link->IsConnected()) {
-        if (TMessageBoxes::Question(m_form, Msg(304)))
-            m_transfer->MenuWriteActionExecute();
-    } else if (TMessageBoxes::Question(m_form, Msg(305))) {
+        if (!TMessageBoxes::Question(m_form, Msg(304)))
+            return true;
+        m_transfer->MenuWriteActionExecute();
+    } else {
+        if (!TMessageBoxes::Question(m_form, Msg(305)))
+            return true;
         m_fileActions->FileSaveActionExecute();
     }
+    // A write or a save that went through leaves nothing unsaved; the status bar says
+    // why one did not.
+    return !CurrentMap() || !CurrentMap()->AnyModified();
 }
 
-void TConnectionControl::CloseWindow()
+bool TConnectionControl::FinishClosing()
 {
-    OfferUnsavedChanges();
+    if (!OfferUnsavedChanges())
+        return false;
     m_link->Disconnect();
     m_config->Adopt(nullptr, TConfigOrigin::None);
+    return true;
 }

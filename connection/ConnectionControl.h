@@ -49,10 +49,12 @@ public:
     // Device removal reported by the transport; warns once when connected.
     void DeviceRemoved();
     // Unsaved edits are offered to the device (304) or to a file (305) before anything
-    // replaces them.
-    void OfferUnsavedChanges();
-    // The closing questions after message 258 was answered Yes; false keeps the window open.
-    void CloseWindow();
+    // replaces them. False when the installer wanted them kept and the write or the save
+    // did not happen: whatever was about to replace them must not go ahead.
+    bool OfferUnsavedChanges();
+    // The closing questions after message 258 was answered Yes, then the device is let go
+    // and the maps freed; false keeps the window open.
+    bool FinishClosing() override;
     // Entering the settings area: Demo timer, or the "Wait" tree and the Online timer.
     void EnterDeviceSettings();
     // Opens a configuration named on the command line; false when it cannot be loaded.

@@ -155,10 +155,9 @@ void TSettingsTransfer::WriteConfiguration()
 
 void TSettingsTransfer::SetFactorySettingsActionExecute()
 {
-    SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
-    if (!map)
+    // The session marks what changed, so closing offers the factory values for writing or saving.
+    if (!m_connection->Config().Factory())
         return;
-    map->ResetToFactory();
     m_form->Navigator()->ReloadCurrentPage();
     TMessageBoxes::Information(m_form, Msg(363));
 }

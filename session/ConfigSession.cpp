@@ -6,6 +6,7 @@
 #include "configmodel/MapVersion.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "configmodel/TransmitterKeyUnbinder.h"
+#include "link/SarvoTable.h"
 #include "session/DeviceConnection.h"
 
 #include <algorithm>
@@ -72,13 +73,39 @@ void TConfigSession::Adopt(std::unique_ptr<TSarvoMemoryMap> map, TConfigOrigin o
         filePath_ = file;
 }
 
-bool TConfigSession::KeepForDevice(const TDeviceConnection& connection)
+bool TConfigSession::KeepForDevice(TDeviceConnection& connection)
 {
-    if (!connection.IsConnected() || !FitsDevice(connection))
+    if (!connection.IsConnected() || !FitsDevice(connection) || !TakeDeviceOwnedSettings(connection))
         return false;
     readConnection_ = &connection;
     readConnectionNumber_ = connection.ConnectionNumber();
     readState_ = TReadState::Succeeded;
+    return true;
+}
+
+bool TConfigSession::TakeDeviceOwnedSettings(TDeviceConnection& connection)
+{
+    // Only the writable ones matter: the others never leave the program.
+    std::vector<SarvoMap::TConfigBlockBase*> owned;
+    int32_t first = 0;
+    int32_t end = 0;
+    for (const auto& block : map_->Blocks()) {
+        if (!(block->Access() & kWritable) || !SarvoMap::TConfigurationCopier::IsKeptFromDevice(block->Name()))
+            continue;
+        first = owned.empty() ? block->Address() : std::min(first, block->Address());
+        end = std::max(end, block->Address() + block->Size());
+        owned.push_back(block.get());
+    }
+    if (owned.empty())
+        return true;
+    TSarvoTable memory(SarvoMap::TSarvoMemoryMapImage::kReadTableId, first, end - first);
+    if (!connection.ReadMemory(memory))
+        return false;
+    // By the Modified convention, as opening a file with the device connected does.
+    for (SarvoMap::TConfigBlockBase* block : owned) {
+        const auto from = memory.Bytes().begin() + (block->Address() - first);
+        block->StoreValue(std::vector<uint8_t>(from, from + block->Size()));
+    }
     return true;
 }
 

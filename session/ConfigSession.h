@@ -93,13 +93,17 @@ public:
                const std::filesystem::path& file = {});
     // The user keeps the configuration in memory for the connected device instead of
     // reading the device's own. It may then be written on this connection, provided it
-    // fits the device; false (and nothing changes) when it does not.
-    bool KeepForDevice(const TDeviceConnection& connection);
+    // fits the device; false (and nothing changes) when it does not. What the device
+    // keeps for itself among the writable settings (its receiver slots) is read from it
+    // and replaces the kept values, as when a file is opened with the device connected;
+    // false when that read fails.
+    bool KeepForDevice(TDeviceConnection& connection);
 
 private:
     enum class TReadState { NotRead, Failed, Succeeded };
 
     TSessionResult WriteRefusal(const TDeviceConnection& connection) const;
+    bool TakeDeviceOwnedSettings(TDeviceConnection& connection);
     TOpenResult FitToDevice(std::unique_ptr<SarvoMap::TSarvoMemoryMap>& fileMap, TDeviceConnection& connection);
     std::unique_ptr<SarvoMap::TSarvoMemoryMap> CopyOfCurrent() const;
     bool ReadOnThisConnection(const TDeviceConnection& connection) const;

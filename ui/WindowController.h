@@ -17,4 +17,8 @@ public:
     virtual bool ExchangeRunning() const = 0;
     // Empties the connected panel's event log; false on failure.
     virtual bool ClearEventLog() = 0;
+    // The rest of closing once the closing question was answered Yes: the unsaved changes
+    // offered, the device released. False keeps the window open: changes the installer
+    // wanted kept were not written or saved.
+    virtual bool FinishClosing() = 0;
 };

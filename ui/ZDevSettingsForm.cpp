@@ -738,7 +738,12 @@ void TZDevSettingsForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    emit Closing();
+    // The controller offers what is unsaved; changes the installer wanted kept and that
+    // were not written or saved keep the window open.
+    if (m_controller && !m_controller->FinishClosing()) {
+        event->ignore();
+        return;
+    }
     SaveWindowState();
     event->accept();
 }

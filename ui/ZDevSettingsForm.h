@@ -140,8 +140,6 @@ signals:
     void DeviceSettingsEntered();
     // A firmware link opened its area: the files at hand may be listed.
     void FirmwareAreaOpened();
-    // The closing question was answered Yes: pending edits, unsaved changes, disconnect.
-    void Closing();
     // The page in the middle changed (null: none).
     void PageChanged(QWidget* page);
     // Dialogs ask the main window to show help for one of their controls.

@@ -53,6 +53,7 @@ TScriptedBoxes::TScriptedBoxes()
     TMessageBoxes::SetAnswerer([this](QMessageBox::Icon, const QString&, const QString& text,
                                       QMessageBox::StandardButtons, QMessageBox::StandardButton defaultButton) {
         m_shown << text;
+        m_defaults << defaultButton;
         if (m_answers.empty())
             return FailUnscripted(text, defaultButton);
         const QMessageBox::StandardButton answer = m_answers.front();

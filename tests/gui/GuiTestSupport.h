@@ -27,11 +27,18 @@ public:
     void Acknowledge(int count = 1) { m_answers.insert(m_answers.end(), count, QMessageBox::Ok); }
     int Unanswered() const { return static_cast<int>(m_answers.size()); }
     const QStringList& Shown() const { return m_shown; }
-    void Clear() { m_shown.clear(); }
+    // The button each shown box had as its default (what Enter would have chosen).
+    const QList<QMessageBox::StandardButton>& DefaultButtons() const { return m_defaults; }
+    void Clear()
+    {
+        m_shown.clear();
+        m_defaults.clear();
+    }
 
 private:
     std::deque<QMessageBox::StandardButton> m_answers;
     QStringList m_shown;
+    QList<QMessageBox::StandardButton> m_defaults;
 };
 
 // The window's widgets are its own: a test reaches them as a user would, by the object
@@ -54,6 +61,7 @@ public:
     bool DeviceConnected() const override { return Connected && Connected(); }
     bool ExchangeRunning() const override { return Exchanging && Exchanging(); }
     bool ClearEventLog() override { return ClearLog && ClearLog(); }
+    bool FinishClosing() override { return true; }
 
     std::function<SarvoMap::TSarvoMemoryMap*()> MapSource;
     std::function<bool()> Connected;

@@ -557,7 +557,6 @@ void TestTransfer::closingAsksAboutUnsavedChanges()
     map["internal_sound"].StoreValue(std::vector<uint8_t>{2, 88});
     const int soundAddress = map["internal_sound"].Address(); // closing frees the map
     m_boxes->Clear();
-    connect(m_form.get(), &TZDevSettingsForm::Closing, m_connection, &TConnectionControl::CloseWindow);
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Answer(QMessageBox::Yes);
     m_boxes->Acknowledge(); // written
@@ -570,7 +569,6 @@ void TestTransfer::closingAsksAboutUnsavedChanges()
     StartDemo(0);
     m_form->show();
     m_connection->CurrentMap()->operator[]("internal_sound").StoreValue(std::vector<uint8_t>{2, 89});
-    connect(m_form.get(), &TZDevSettingsForm::Closing, m_connection, &TConnectionControl::CloseWindow);
     m_boxes->Clear();
     m_boxes->Answer(QMessageBox::No);
     QVERIFY(!m_form->close());

@@ -143,3 +143,37 @@ TEST_F(KeptConfiguration, GoesOnlyToADeviceItFitsOtherwiseTheFileIsConvertedOrRe
         EXPECT_TRUE(convertedWrite) << convertedWrite.Cause;
     }
 }
+
+// The receiver slots a panel keeps for itself (which receiver sits in which slot, and its
+// protocol) are the panel's, as when a file is opened with the panel connected: keeping
+// a file's configuration for the panel does not put the file's slots over them.
+TEST_F(KeptConfiguration, LeavesThePanelItsOwnReceiverSlots)
+{
+    const char* kSlots[] = {"rpu_sys_num_1", "rpu_sys_num_2", "rpu_sys_num_3", "rpu_sys_num_4",
+                            "old_new_rpu_1", "old_new_rpu_2", "old_new_rpu_3", "old_new_rpu_4"};
+    for (const char* definition : {"305_e_1_9_4.xml", "305_e_3_11_4.xml", "305_d_1_5.xml"}) {
+        SCOPED_TRACE(definition);
+        const fs::path file = MakeFile(folder, definition);
+        TSimulatedDevice device(ProfileFor(Definition(definition)));
+        TSarvoMemoryMap layout(DataFolder() / definition);
+        uint8_t slot = 1;
+        for (const char* name : kSlots) // receivers 2, 3, 4 and 1 in slots 1 to 4, each on its own protocol
+            device.sim->Memory()[static_cast<size_t>(layout[name].Address())] = static_cast<uint8_t>(slot++ % 4 + 1);
+        std::vector<std::vector<uint8_t>> panelSlots;
+        for (const char* name : kSlots)
+            panelSlots.push_back(DeviceBytes(*device.sim, layout[name]));
+
+        TConfigSession session(DataFolder());
+        ASSERT_TRUE(session.Open(file, TConfigFileFormat::Binary));
+        ASSERT_TRUE(device.connection->Connect(SarvoLink::kPanelConfig));
+        ASSERT_TRUE(session.KeepForDevice(*device.connection));
+        for (size_t i = 0; i < std::size(kSlots); ++i)
+            EXPECT_EQ(Bytes((*session.Map())[kSlots[i]]), panelSlots[i]) << kSlots[i] << " shown as the panel has it";
+        const TSessionResult written = session.Write(*device.connection);
+        ASSERT_TRUE(written) << written.Cause;
+        for (size_t i = 0; i < std::size(kSlots); ++i)
+            EXPECT_EQ(DeviceBytes(*device.sim, layout[kSlots[i]]), panelSlots[i]) << kSlots[i];
+        const TConfigBlockBase& setting = *WritableSetting(*session.Map());
+        EXPECT_EQ(DeviceBytes(*device.sim, setting), Bytes(setting)) << "the file's settings were written";
+    }
+}
