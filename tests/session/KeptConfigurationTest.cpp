@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 constexpr const char* kPanelSetting = "internal_sound";
 
 // The first block a radio device's configuration write carries.
-const TConfigBlockBase* WritableSetting(const TSarvoMemoryMap& map)
+TConfigBlockBase* WritableSetting(TSarvoMemoryMap& map)
 {
-    if (const TConfigBlockBase* block = map.Find(kPanelSetting))
+    if (TConfigBlockBase* block = map.Find(kPanelSetting))
         return block;
     for (const auto& block : map.Blocks())
         if ((block->Access() & kAccessWrite) && !TSarvoMemoryMap::IsSystemBlock(block->Name()))
@@ -39,9 +39,9 @@ std::vector<uint8_t> Bytes(const TConfigBlockBase& block)
     return {block.CurrentValue().begin(), block.CurrentValue().end()};
 }
 
-std::vector<uint8_t> DeviceBytes(const TSimDevice& sim, const TConfigBlockBase& block)
+std::vector<uint8_t> DeviceBytes(TSimDevice& sim, const TConfigBlockBase& block)
 {
-    auto& memory = const_cast<TSimDevice&>(sim).Memory();
+    const auto& memory = sim.Memory();
     return {memory.begin() + block.Address(), memory.begin() + block.Address() + block.Size()};
 }
 
@@ -49,7 +49,7 @@ std::vector<uint8_t> DeviceBytes(const TSimDevice& sim, const TConfigBlockBase& 
 fs::path MakeFile(const fs::path& folder, const std::string& definition)
 {
     TSarvoMemoryMap map(DataFolder() / definition);
-    auto* setting = const_cast<TConfigBlockBase*>(WritableSetting(map));
+    TConfigBlockBase* setting = WritableSetting(map);
     std::vector<uint8_t> value = Bytes(*setting);
     for (uint8_t& b : value)
         b = static_cast<uint8_t>(b ^ 0x25);
