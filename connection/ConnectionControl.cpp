@@ -4,6 +4,7 @@
 #include "connection/EventLogActions.h"
 #include "connection/FirmwareActions.h"
 #include "connection/SettingsTransfer.h"
+#include "radiogui/RadioNetworkActions.h"
 #include "eventlog/EventLogClearer.h"
 
 #include "configmodel/MapCatalogue.h"
@@ -96,10 +97,28 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
     m_fileActions = new TConfigurationFileActions(form, this);
     m_eventLog = new TEventLogActions(form, this);
     m_firmware = new TFirmwareActions(form, this);
+    CreateRadioNetwork();
     form->SetController(this);
     connect(form, &TZDevSettingsForm::DeviceSettingsEntered, this, &TConnectionControl::EnterDeviceSettings);
     form->SetCommandVisible(TWindowCommand::Connect, false);
     form->SetCommandVisible(TWindowCommand::Disconnect, false);
+}
+
+void TConnectionControl::CreateRadioNetwork()
+{
+    TRadioNetworkHost host;
+    host.Window = m_form;
+    host.Link = m_link.get();
+    host.Pages = m_form->Pages();
+    host.SetBusy = [this](bool busy) { SetBusy(busy); };
+    host.Busy = [this] { return m_busy; };
+    host.DemoConfiguration = [this] { return DemoConfiguration(); };
+    host.BuildSettingsTree = [this](const QString& section) { m_form->Navigator()->BuildSettingsTree(section); };
+    m_radio = new TRadioNetworkActions(std::move(host), this);
+    // Connecting and disconnecting in the radio area show the network as it now is.
+    connect(this, &TConnectionControl::ConnectionChanged, m_radio, &TRadioNetworkActions::RefreshShownPage);
+    m_transfer->ReloadTransmitterRemovalPage = [this] { m_form->Navigator()->ReloadCurrentPage(); };
+    m_transfer->TransmitterRemovalWritable = [this] { return m_radio->TransmitterRemovalWritable(); };
 }
 
 TConnectionControl::~TConnectionControl()

@@ -22,6 +22,7 @@ class TSettingsTransfer;
 class TConfigurationFileActions;
 class TEventLogActions;
 class TFirmwareActions;
+class TRadioNetworkActions;
 namespace SarvoMap {
 class TSarvoMemoryMap;
 }
@@ -99,6 +100,8 @@ public:
     TEventLogActions* EventLogArea() const { return m_eventLog; }
     // Opening and writing firmware files in both firmware areas.
     TFirmwareActions* Firmware() const { return m_firmware; }
+    // The radio-network pages and their operations.
+    TRadioNetworkActions* RadioNetwork() const { return m_radio; }
 
     // The configuration is the Demo default, not one the user read or opened.
     bool DemoConfiguration() const { return m_demoConfiguration; }
@@ -122,6 +125,7 @@ private:
     void ReportStatus(int panel, const QString& text);
     void ConnectSettings();
     void ConnectRadioNetwork();
+    void CreateRadioNetwork();
     void ConnectFirmware();
     void ConnectModule();
     void StartDemoTimer(int ms);
@@ -141,6 +145,7 @@ private:
     TConfigurationFileActions* m_fileActions = nullptr;
     TEventLogActions* m_eventLog = nullptr;
     TFirmwareActions* m_firmware = nullptr;
+    TRadioNetworkActions* m_radio = nullptr;
     bool m_busy = false;
     QList<TWindowCommand> m_disabledWhileBusy;
     bool m_demoConfiguration = false;

@@ -111,6 +111,12 @@ void TSettingsTransfer::MenuWriteActionExecute()
 void TSettingsTransfer::WriteTransmitterRemoval()
 {
     m_form->Navigator()->SaveSettingsButtonClick();
+    if (TransmitterRemovalWritable && !TransmitterRemovalWritable()) {
+        m_form->SetStatusText(0, Msg(29));
+        TMessageBoxes::Error(m_form, tr("Удаление РПД не записано: записи регистрации не считаны из подключенного "
+                                        "прибора. Откройте страницу снова, когда прибор подключен."));
+        return;
+    }
     SarvoMap::TSarvoMemoryMap* map = m_connection->CurrentMap();
     TSarvoDevice& device = m_connection->Device();
     TDeviceConnection::TExchange exchange(m_connection->Link());

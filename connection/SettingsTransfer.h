@@ -33,6 +33,9 @@ public:
     // Re-reads the transmitter-removal page from the device after its backup ranges
     // were written (the radio-network work supplies it).
     std::function<void()> ReloadTransmitterRemovalPage;
+    // Whether the removal page shows the records of the connected device: writing any
+    // other copy would replace the device's registrations.
+    std::function<bool()> TransmitterRemovalWritable;
 
 private:
     void BeginTransfer();

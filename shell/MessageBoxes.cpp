@@ -58,13 +58,14 @@ void TMessageBoxes::ResetAnswerer()
 QMessageBox::StandardButton TMessageBoxes::Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                                 QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton defaultButton,
-                                                const QString& details)
+                                                const QString& details, bool captioned)
 {
+    const QString caption = captioned ? Caption() : QString();
     if (Current())
-        return Current()(icon, Caption(), details.isEmpty() ? text : text + QStringLiteral("\n\n") + details,
+        return Current()(icon, caption, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details,
                          buttons, defaultButton);
     UiTrace::Note(QStringLiteral("box"), text);
-    QMessageBox box(icon, Caption(), text, buttons, parent);
+    QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     AddLatinAnswerKeys(box);
     if (!details.isEmpty())
@@ -75,6 +76,11 @@ QMessageBox::StandardButton TMessageBoxes::Show(QWidget* parent, QMessageBox::Ic
 void TMessageBoxes::Error(QWidget* parent, const QString& text)
 {
     Show(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TMessageBoxes::Plain(QWidget* parent, const QString& text)
+{
+    Show(parent, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok, {}, false);
 }
 
 void TMessageBoxes::Warning(QWidget* parent, const QString& text)

@@ -18,6 +18,8 @@ public:
     static void Error(QWidget* parent, const QString& text);
     static void Warning(QWidget* parent, const QString& text);
     static void Information(QWidget* parent, const QString& text);
+    // A box without caption and icon, for notes that are neither good nor bad news.
+    static void Plain(QWidget* parent, const QString& text);
     // Yes/No question; true on Yes.
     static bool Question(QWidget* parent, const QString& text, bool defaultNo = false);
     // Yes/No with a warning icon (overwriting a file and the like); true on Yes.
@@ -33,6 +35,6 @@ private:
     static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton defaultButton,
-                                            const QString& details = {});
+                                            const QString& details = {}, bool captioned = true);
     static Answerer& Current();
 };
