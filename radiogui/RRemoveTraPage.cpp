@@ -6,6 +6,7 @@
 #include "radio/RadioTypeNames.h"
 #include "radio/RpuBackupScrambler.h"
 
+#include <QGroupBox>
 #include <QVBoxLayout>
 #include <vector>
 

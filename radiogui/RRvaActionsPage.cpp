@@ -1,5 +1,6 @@
 #include "radiogui/RRvaActionsPage.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidget>
@@ -44,7 +45,7 @@ void TRRvaActionsPage::OpenPopup(const QPoint& position)
 
 int TRRvaActionsPage::SelectedNumber() const
 {
-    const QTreeWidgetItem* item = m_list->currentItem();
+    QTreeWidgetItem* item = m_list->currentItem();
     return item && item->isSelected() ? m_list->indexOfTopLevelItem(item) + 1 : 0;
 }
 

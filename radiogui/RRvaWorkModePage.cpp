@@ -3,6 +3,7 @@
 #include "editor/PageContext.h"
 #include "editor/pages/RadioGroup.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 

@@ -1,5 +1,6 @@
 #include "radiogui/RTraActionsPage.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidget>
@@ -55,7 +56,7 @@ void TRTraActionsPage::OpenPopup(const QPoint& position)
 
 int TRTraActionsPage::SelectedNumber() const
 {
-    const QTreeWidgetItem* item = m_list->currentItem();
+    QTreeWidgetItem* item = m_list->currentItem();
     return item && item->isSelected() ? kFirstNumber + m_list->indexOfTopLevelItem(item) : 0;
 }
 

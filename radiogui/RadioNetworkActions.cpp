@@ -9,7 +9,7 @@
 #include "radio/RadioOperationTable.h"
 #include "radio/RadioPlanning.h"
 #include "radio/RadioTypeNames.h"
-#include "radiogui/DeviceRadioPoller.h"
+#include "radiogui/ConnectionRadioPoller.h"
 #include "radiogui/RRemoveTraPage.h"
 #include "radiogui/RRvaActionsPage.h"
 #include "radiogui/RRvaWorkModePage.h"
@@ -82,7 +82,7 @@ private:
 };
 
 TRadioNetworkActions::TRadioNetworkActions(TRadioNetworkHost host, QObject* parent)
-    : QObject(parent), m_host(std::move(host)), m_poller(std::make_unique<TDeviceRadioPoller>(*m_host.Link))
+    : QObject(parent), m_host(std::move(host)), m_poller(std::make_unique<TConnectionRadioPoller>(*m_host.Link))
 {
     m_wait = new TWaitFrm(m_host.Window);
     m_traReg = new TTraRegFrm(m_host.Window);
@@ -489,9 +489,8 @@ bool TRadioNetworkActions::Started(const std::function<bool(TSarvoDevice&)>& com
     if (!Connected())
         return false;
     TDeviceConnection::TExchange exchange(*m_host.Link);
-    TSarvoDevice& device = m_host.Link->Device();
-    // A panel that declines a start has not started anything to wait for.
-    return command(device) && device.LastError() != SarvoError::kRefused;
+    // A start the panel declines still counts as sent: the polls tell what happened.
+    return command(m_host.Link->Device());
 }
 
 // --- receiver settings ------------------------------------------------------------

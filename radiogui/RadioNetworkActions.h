@@ -12,7 +12,7 @@ class QDialog;
 class QWidget;
 class TDeviceConnection;
 class TSarvoDevice;
-class TDeviceRadioPoller;
+class TConnectionRadioPoller;
 class TPageRegistry;
 class TRRemoveTraPage;
 class TRRvaActionsPage;
@@ -118,7 +118,7 @@ private:
 
     TRadioNetworkHost m_host;
     TRadioNetwork m_network;
-    std::unique_ptr<TDeviceRadioPoller> m_poller;
+    std::unique_ptr<TConnectionRadioPoller> m_poller;
     TWaitFrm* m_wait = nullptr;
     TTraRegFrm* m_traReg = nullptr;
     TRvaSetsFrm* m_rvaSets = nullptr;

@@ -1,9 +1,9 @@
-#include "radiogui/DeviceRadioPoller.h"
+#include "radiogui/ConnectionRadioPoller.h"
 
 #include "radio/RadioPolling.h"
 #include "session/DeviceConnection.h"
 
-TRadioPollResult TDeviceRadioPoller::Poll(int tag, uint16_t& parameter, uint8_t secondParameter)
+TRadioPollResult TConnectionRadioPoller::Poll(int tag, uint16_t& parameter, uint8_t secondParameter)
 {
     if (!m_connection.IsConnected())
         return {};
