@@ -48,9 +48,8 @@ void TRTraActionsPage::PageLoad(TPageContext&)
 
 void TRTraActionsPage::OpenPopup(const QPoint& position)
 {
-    // A right click selects the row under it first, as the actions work on the selection.
-    if (QTreeWidgetItem* item = m_list->itemAt(position))
-        m_list->setCurrentItem(item);
+    // A right click has selected the row under it already; the keyboard's menu key
+    // works on the current row.
     m_menu->popup(m_list->viewport()->mapToGlobal(position));
 }
 

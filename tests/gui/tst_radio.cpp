@@ -91,11 +91,13 @@ private slots:
     void receiverSettingsFailWhenTheLetterIsNotConfirmed();
     void shortRadioTableGivesAMessage();
     void removalPageClearsExactlyTheTickedRecords();
+    void removalIsNotWrittenWhenTheBackupWasNotRead();
     void workModeInDemoRebuildsTheTree();
     void workModeRefusesWhatTheReceiverCannotTake();
 
 private:
     void MakeWindow(const std::string& deviceType);
+    TRRemoveTraPage* SelectRemovalPage();
     void ConnectRadioArea();
     TRadioNetworkActions& Radio() const { return *m_connection->RadioNetwork(); }
     TRRvaActionsPage* Receivers() const { return Radio().ReceiversPage(); }
@@ -179,6 +181,19 @@ void TestRadio::ConnectRadioArea()
     m_form->SetWorkArea(6);
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Link().IsConnected());
+}
+
+TRRemoveTraPage* TestRadio::SelectRemovalPage()
+{
+    // As the installer does: the page's node of the settings tree.
+    const int node = static_cast<int>(m_form->Navigator->PageNames().indexOf(QStringLiteral("RRemoveTraTS")));
+    if (node < 0)
+        return nullptr;
+    QTreeWidgetItemIterator item(m_form->DevSettingsTV);
+    for (int i = 0; i < node; ++i)
+        ++item;
+    m_form->DevSettingsTV->setCurrentItem(*item);
+    return qobject_cast<TRRemoveTraPage*>(m_form->Pages->Active());
 }
 
 std::vector<TFrame> TestRadio::Sent(uint8_t code, uint8_t subCommand) const
@@ -600,13 +615,7 @@ void TestRadio::removalPageClearsExactlyTheTickedRecords()
     const std::vector<uint8_t> scrambled = ScrambledRpuBackup(plain);
     std::copy(scrambled.begin(), scrambled.end(), m_device->Memory().begin() + static_cast<long>(address));
 
-    const int node = static_cast<int>(m_form->Navigator->PageNames().indexOf(QStringLiteral("RRemoveTraTS")));
-    QVERIFY(node >= 0);
-    QTreeWidgetItemIterator item(m_form->DevSettingsTV);
-    for (int i = 0; i < node; ++i)
-        ++item;
-    m_form->DevSettingsTV->setCurrentItem(*item);
-    auto* page = qobject_cast<TRRemoveTraPage*>(m_form->Pages->Active());
+    TRRemoveTraPage* page = SelectRemovalPage();
     QVERIFY(page);
     TCheckListBox* list = page->TraListLB();
     QVERIFY(list->isEnabled());
@@ -633,6 +642,33 @@ void TestRadio::removalPageClearsExactlyTheTickedRecords()
     QCOMPARE(list->item(2)->text(), QStringLiteral("3"));
     QVERIFY(!list->IsItemEnabled(6));
     QVERIFY(!list->IsChecked(2));
+}
+
+// The backup could not be read: nothing can be ticked and a write sends nothing, so the
+// receiver keeps its registrations.
+void TestRadio::removalIsNotWrittenWhenTheBackupWasNotRead()
+{
+    MakeWindow("QVM-RPU-NEW");
+    m_form->SetWorkArea(3);
+    m_connection->MenuConnectActionExecute();
+    QVERIFY(m_connection->Link().IsConnected());
+    const std::vector<uint8_t> before = m_device->Memory();
+    TSimFaultPlan silence;
+    silence.Kind = TSimFaultKind::DropReply;
+    m_device->SetFaultPlan(silence);
+    m_boxes->Acknowledge();
+    TRRemoveTraPage* page = SelectRemovalPage();
+    QVERIFY(page);
+    QCOMPARE(m_boxes->Shown(), QStringList{Msg(32)});
+    QVERIFY(!page->TraListLB()->isEnabled());
+    m_device->SetFaultPlan(TSimFaultPlan{});
+
+    m_boxes->Acknowledge();
+    m_form->MenuWriteAction->setEnabled(true);
+    m_form->MenuWriteAction->trigger();
+    QCOMPARE(m_boxes->Shown().size(), 2);
+    QVERIFY2(m_boxes->Shown()[1].startsWith(QStringLiteral("Удаление РПД не записано")), qPrintable(m_boxes->Shown()[1]));
+    QVERIFY(m_device->Memory() == before);
 }
 
 void TestRadio::workModeInDemoRebuildsTheTree()
