@@ -375,34 +375,32 @@ void TRadioNetworkActions::RunOperation(const TRadioOperationRequest& request,
         (this->*reload)();
 }
 
+void TRadioNetworkActions::RunPlanned(const TPlannedRadioRequest& planned, void (TRadioNetworkActions::*reload)())
+{
+    if (!planned.Request) {
+        // Refused before anything is sent; the refusal says why.
+        const QString why = planned.Refusal.empty() ? QString::fromStdString(planned.Error)
+                                                    : QString::fromStdString(ComposeRadioMessage(planned.Refusal));
+        TMessageBoxes::Warning(m_host.Window, why);
+        return;
+    }
+    RunOperation(*planned.Request, reload);
+}
+
 void TRadioNetworkActions::RegisterReceiverClick()
 {
     const int number = ReceiversPage()->SelectedNumber();
     if (number == 0 || !Connected())
         return;
-    const TReceiverRegistrationPlan plan = PlanReceiverRegistration(m_network, number);
-    if (plan.Refused) {
-        TMessageBoxes::Warning(m_host.Window, plan.Refusal.empty() ? QString::fromStdString(plan.Error)
-                                                                   : QString::fromStdString(ComposeRadioMessage(plan.Refusal)));
-        return;
-    }
-    TRadioOperationRequest request;
-    request.Operation = TRadioOperation::RegisterReceiver;
-    request.Parameter = plan.Parameter;
-    request.Receiver = static_cast<uint8_t>(number);
-    RunOperation(request, &TRadioNetworkActions::LoadRadioReceivers);
+    RunPlanned(ReceiverRegistrationRequest(m_network, number), &TRadioNetworkActions::LoadRadioReceivers);
 }
 
 void TRadioNetworkActions::DeleteReceiverClick()
 {
     const int number = ReceiversPage()->SelectedNumber();
-    if (number == 0)
+    if (number == 0 || !Connected())
         return;
-    TRadioOperationRequest request;
-    request.Operation = TRadioOperation::DeleteReceiver;
-    request.Receiver = static_cast<uint8_t>(number);
-    request.Parameter = static_cast<uint16_t>(number);
-    RunOperation(request, &TRadioNetworkActions::LoadRadioReceivers);
+    RunPlanned(ReceiverDeletionRequest(m_network, number), &TRadioNetworkActions::LoadRadioReceivers);
 }
 
 void TRadioNetworkActions::DeleteAllReceiversClick()
@@ -427,54 +425,31 @@ void TRadioNetworkActions::RegisterTransmitterClick()
     m_traReg->SetReceivers(std::move(choices));
     if (RunDialog(*m_traReg) != QDialog::Accepted)
         return;
-    const TTransmitterRegistrationPlan plan =
-        PlanTransmitterRegistration(m_network, m_traReg->ChosenReceiver(), m_traReg->ChosenRepeater(), number);
-    if (!plan.Ok) {
-        TMessageBoxes::Warning(m_host.Window, QString::fromStdString(plan.Error));
-        return;
-    }
-    TRadioOperationRequest request;
-    request.Operation = TRadioOperation::RegisterTransmitter;
-    request.Receiver = plan.Receiver;
-    request.Number = plan.Number;
-    request.Channel = plan.Channel;
-    request.RepeaterChannel = plan.RepeaterChannel;
-    RunOperation(request, &TRadioNetworkActions::LoadRadioTransmitters);
+    RunPlanned(TransmitterRegistrationRequest(m_network, m_traReg->ChosenReceiver(), m_traReg->ChosenRepeater(), number),
+               &TRadioNetworkActions::LoadRadioTransmitters);
 }
 
 void TRadioNetworkActions::DeleteTransmitterClick()
 {
-    const std::optional<TTransmitterTarget> target =
-        ResolveTransmitterTarget(m_network, TransmittersPage()->SelectedNumber());
-    if (!target)
+    const int number = TransmittersPage()->SelectedNumber();
+    if (number == 0 || !Connected())
         return;
-    TRadioOperationRequest request;
-    request.Operation = TRadioOperation::DeleteTransmitter;
-    request.Receiver = target->Receiver;
-    request.Kind = target->Kind;
-    request.Number = target->Number;
-    RunOperation(request, &TRadioNetworkActions::LoadRadioTransmitters);
+    RunPlanned(TransmitterDeletionRequest(m_network, number), &TRadioNetworkActions::LoadRadioTransmitters);
 }
 
 void TRadioNetworkActions::DeleteAllFromClick(int receiver)
 {
-    TRadioOperationRequest request;
-    request.Operation = TRadioOperation::DeleteAllTransmitters;
-    request.Receiver = static_cast<uint8_t>(receiver);
-    RunOperation(request, &TRadioNetworkActions::LoadRadioTransmitters);
+    if (!Connected())
+        return;
+    RunPlanned(DeleteAllTransmittersRequest(m_network, receiver), &TRadioNetworkActions::LoadRadioTransmitters);
 }
 
 void TRadioNetworkActions::TestTransmitterClick()
 {
-    const std::optional<TTransmitterTarget> target =
-        ResolveTransmitterTarget(m_network, TransmittersPage()->SelectedNumber());
-    if (!target)
+    const int number = TransmittersPage()->SelectedNumber();
+    if (number == 0 || !Connected())
         return;
-    TRadioOperationRequest request;
-    request.Operation = TRadioOperation::TestTransmitter;
-    request.Receiver = target->Receiver;
-    request.Number = target->Number;
-    RunOperation(request, &TRadioNetworkActions::LoadRadioTransmitters);
+    RunPlanned(TransmitterTestRequest(m_network, number), &TRadioNetworkActions::LoadRadioTransmitters);
 }
 
 void TRadioNetworkActions::KeyFobClick()

@@ -21,6 +21,7 @@ class TRTraActionsPage;
 class TRvaSetsFrm;
 class TTraRegFrm;
 class TWaitFrm;
+struct TPlannedRadioRequest;
 struct TRadioOutcomeMessage;
 namespace SarvoMap {
 class TSarvoMemoryMap;
@@ -106,6 +107,8 @@ private:
     QString OwnerText(int receiverIndex, int owner) const;
     // Starts the operation, waits for its outcome, tells it and reloads the page after a success.
     void RunOperation(const TRadioOperationRequest& request, void (TRadioNetworkActions::*reload)());
+    // The same for a request planned from the snapshot; a refused plan is told at once.
+    void RunPlanned(const TPlannedRadioRequest& planned, void (TRadioNetworkActions::*reload)());
     TRadioPollResult Wait(int tag, int maxTicks, const QString& text, uint16_t parameter);
     // A start command of its own (receiver settings, repeater mode): sent and accepted.
     bool Started(const std::function<bool(TSarvoDevice&)>& command);

@@ -15,6 +15,7 @@
 #include "link/FakeClock.h"
 #include "messages/Mui.h"
 #include "ports/SimPort.h"
+#include "radio/RadioOperationTable.h"
 #include "radio/RpuBackupScrambler.h"
 #include "radiogui/RRemoveTraPage.h"
 #include "radiogui/RRvaActionsPage.h"
@@ -51,6 +52,12 @@ QString Msg(int number)
 QString Msg(int number, int value)
 {
     return QString::fromStdString(Mui::FormatMessage(number, {static_cast<long long>(value)}));
+}
+
+// The parts of a box as the radio pages put them together.
+QString Composed(const std::vector<TRadioMessagePart>& parts)
+{
+    return QString::fromStdString(ComposeRadioMessage(parts));
 }
 
 using TFrame = std::vector<uint8_t>;
@@ -220,10 +227,12 @@ void TestRadio::linksShowTheNetworkAndFollowTheConnection()
     QCOMPARE(TransmitterType(5), QString());
 
     m_connection->MenuConnectActionExecute();
-    QCOMPARE(TransmitterType(5), Msg(354));
+    QCOMPARE(TransmitterType(5), Msg(174));
     QCOMPARE(TransmitterOwner(5), Msg(169, 1));
     QCOMPARE(TransmitterType(6), Msg(357)); // the key fob
     QCOMPARE(TransmitterOwner(12), Msg(353) + QStringLiteral(" 7"));
+    QCOMPARE(TransmitterType(7), Msg(353)); // the repeater
+    QCOMPARE(TransmitterType(12), Msg(175));
     QCOMPARE(TransmitterType(13), QString());
     const QList<QAction*> fromItems = Transmitters()->DeleteAllFromMenu()->actions();
     QCOMPARE(fromItems.size(), 1);
@@ -358,7 +367,7 @@ void TestRadio::transmitterRegistration_data()
     QTest::addColumn<int>("repeaterChannel");
     QTest::newRow("directly") << 0 << QStringList{QStringLiteral("-"), Msg(510) + QStringLiteral("7")} << 0;
     QTest::newRow("through repeater 7") << 1 << QStringList{QStringLiteral("-"), Msg(510) + QStringLiteral("7")}
-                                        << 0x12;
+                                        << 0x13;
 }
 
 // The dialog offers the registered receiver and its repeater; the start frame carries
@@ -412,7 +421,7 @@ void TestRadio::transmitterBehindARepeaterIsDeletedThroughItsReceiver()
     QCOMPARE(m_waitTags, QList<int>{4});
     QCOMPARE(TransmitterType(12), QString());
     QCOMPARE(TransmitterOwner(12), QString());
-    QCOMPARE(TransmitterType(5), Msg(354));
+    QCOMPARE(TransmitterType(5), Msg(174));
 }
 
 void TestRadio::deleteAllFromAReceiverEmptiesItsRows()
@@ -435,7 +444,7 @@ void TestRadio::transmitterTest_data()
     QTest::addColumn<int>("ticks");
     QTest::newRow("answered on the third poll") << 3u << Msg(454, 5) << 15;
     // The count passes 270 before the dialog gives up; every fifth tick polled.
-    QTest::newRow("no answer") << 1000u << Msg(456, 5) + Msg(433) << 271;
+    QTest::newRow("no answer") << 1000u << Composed({{456, 5}, {433, std::nullopt}}) << 271;
 }
 
 void TestRadio::transmitterTest()
@@ -458,34 +467,50 @@ void TestRadio::transmitterTest()
 
 void TestRadio::repeaterMode_data()
 {
-    QTest::addColumn<int>("status"); // what the repeater reports for its mode and the switch
+    QTest::addColumn<bool>("startOn");
+    QTest::addColumn<int>("finalStatus"); // 1: the repeater does what it is asked; 0: it cannot
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QList<int>>("values"); // the mode values sent
-    QTest::newRow("on, kept") << 1 << false << QStringList{Msg(458)} << QList<int>{255};
-    // The switch off must come back as status 0; a repeater still reporting 1 did not switch.
-    QTest::newRow("on, not switched off") << 1 << true << QStringList{Msg(458), Msg(460)} << QList<int>{255, 0};
-    QTest::newRow("off, not switched on") << 0 << true << QStringList{Msg(461), Msg(463)} << QList<int>{255, 1};
+    QTest::newRow("off, kept") << false << 1 << false << QStringList{Msg(461)} << QList<int>{255};
+    QTest::newRow("off, switched on") << false << 1 << true << QStringList{Msg(461), Msg(462)}
+                                      << QList<int>{255, 1};
+    QTest::newRow("on, switched off") << true << 1 << true << QStringList{Msg(458), Msg(459)} << QList<int>{255, 0};
+    // A repeater that still reports the mode off did not switch.
+    QTest::newRow("off, not switched on") << false << 0 << true << QStringList{Msg(461), Msg(463)}
+                                          << QList<int>{255, 1};
 }
 
 void TestRadio::repeaterMode()
 {
-    QFETCH(int, status);
+    QFETCH(bool, startOn);
+    QFETCH(int, finalStatus);
     QFETCH(bool, yes);
     QFETCH(QStringList, boxes);
     QFETCH(QList<int>, values);
     MakeWindow("QVM-D-e-13");
-    m_device->Radio().Settings().FinalStatus = static_cast<uint8_t>(status);
     ConnectRadioArea();
     m_form->LinkLabelClick(QStringLiteral("#actionstra"));
     Transmitters()->SelectNumber(7);
+    if (startOn) {
+        m_boxes->Answer(QMessageBox::Yes);
+        m_boxes->Acknowledge();
+        Transmitters()->RepeaterModeItem()->trigger();
+        QCOMPARE(m_boxes->Shown().last(), Msg(462));
+        m_boxes->Clear();
+        m_waitTags.clear();
+    }
+    const size_t before = Sent(0xA1, 0x1D).size();
+    m_device->Radio().Settings().FinalStatus = static_cast<uint8_t>(finalStatus);
     m_boxes->Answer(yes ? QMessageBox::Yes : QMessageBox::No);
     if (boxes.size() > 1)
         m_boxes->Acknowledge();
     Transmitters()->RepeaterModeItem()->trigger();
     QCOMPARE(m_boxes->Shown(), boxes);
     QList<int> sent;
-    for (const TFrame& payload : Sent(0xA1, 0x1D)) {
+    const std::vector<TFrame> frames = Sent(0xA1, 0x1D);
+    for (size_t i = before; i < frames.size(); ++i) {
+        const TFrame& payload = frames[i];
         QCOMPARE(payload.size(), size_t{6});
         QCOMPARE(payload[1] | payload[2] << 8, 1); // the owner: receiver 1
         QCOMPARE(payload[3] | payload[4] << 8, 7);
