@@ -9,6 +9,8 @@
 TRRvaActionsPage::TRRvaActionsPage() : TSettingsPage(QStringLiteral("RRvaActionsTS"))
 {
     m_list = new QTreeWidget(GroupBox());
+    // Opened from a link, not a tree node: the caption is the link's.
+    GroupBox()->setTitle(tr("Действия с РПУ"));
     m_list->setObjectName(QStringLiteral("RvaActionsLV"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);

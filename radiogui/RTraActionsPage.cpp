@@ -9,6 +9,8 @@
 TRTraActionsPage::TRTraActionsPage() : TSettingsPage(QStringLiteral("RTraActionsTS"))
 {
     m_list = new QTreeWidget(GroupBox());
+    // Opened from a link, not a tree node: the caption is the link's.
+    GroupBox()->setTitle(tr("Действия с РПД"));
     m_list->setObjectName(QStringLiteral("TraActionsLV"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
