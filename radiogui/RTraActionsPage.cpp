@@ -16,6 +16,9 @@ TRTraActionsPage::TRTraActionsPage() : TSettingsPage(QStringLiteral("RTraActions
     m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({tr("№"), tr("Тип"), tr("Состояние"), tr("Владелец")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Long type names give way before the owner goes out of sight.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(ColumnType, QHeaderView::Stretch);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     Body()->addWidget(m_list, 1);
 

@@ -9,6 +9,8 @@ Run 4 starts against the simulated 16-partition panel, reads its event log, narr
 with the filter dialog and exports the list to HTML and Excel.
 Run 5 writes a newer firmware file, opened from the user's own folder, into the simulated
 panel and sees the panel come back with the new version.
+Run 6 registers a radio transmitter through the transmitters page's pop-up menu, from the
+keyboard, and deletes it again through the same menu once the page shows it.
 Each step is checked against what the program shows: the window title, message boxes
 (their window and text) and the status bar, and at the end the exit status and stderr.
 
@@ -50,6 +52,12 @@ FIRMWARE_CATEGORY = (80, 563)
 FIRMWARE_DEVICE_LINK = (83, 206)
 FIRST_FILE_LINE = (290, 199)
 WRITE_FIRMWARE_TOOL_BUTTON = (205, 38)
+
+# "Радиосеть" while the settings area is open, then its link "Действия с РПД" once the
+# category is open; in the transmitters list a point on its first rows.
+RADIO_CATEGORY = (80, 533)
+RADIO_TRANSMITTERS_LINK = (56, 206)
+TRANSMITTER_LIST = (260, 130)
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 CRASH_STATUSES = {134: "abort (SIGABRT)", 139: "segmentation fault (SIGSEGV)", -6: "SIGABRT", -11: "SIGSEGV"}
@@ -520,6 +528,74 @@ def firmware_run(desktop, bin_dir, messages, work):
     return s
 
 
+def radio_run(desktop, bin_dir, messages, work):
+    s = Scenario("radio", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-radio")
+    p = None
+
+    def start():
+        nonlocal p
+        p = s.start(["--port", "sim:QVM-D-e-13"], home)
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_status(m(24), 30)
+
+    def open_transmitters():
+        p.mark()
+        p.click(*RADIO_CATEGORY)
+        p.expect_title(f"Радиосеть - {m(3)}")
+        p.expect_status(m(12), 10)  # entering the area ends the connection
+        time.sleep(0.5)
+        p.click(*RADIO_TRANSMITTERS_LINK)
+        time.sleep(0.5)
+        p.mark()
+        p.key("F5")  # "Установить связь"
+        p.expect_status(m(24), 30)
+        p.expect_no_box(0.5)
+
+    def register():
+        p.click(*TRANSMITTER_LIST)
+        time.sleep(0.3)
+        p.key("Home", *(["Down"] * 15))  # from device 5 to device 20
+        p.mark()
+        # The list's menu from the keyboard: its first item, "Зарегистрировать...".
+        p.key("Menu")
+        time.sleep(0.5)
+        p.key("Down", "Return")
+        wait_for('the dialog "Регистрация РПД" to take the keyboard',
+                 lambda: p.active_window() in p.windows_titled("Регистрация РПД"), 15)
+        time.sleep(0.3)
+        desktop.run("xdotool", "key", "Return")  # the first receiver, directly
+        # The panel answers the second poll: five seconds each.
+        box = p.message_box(m(431).replace("%d", "20"), 40)
+        p.answer(box, "default")
+
+    def delete():
+        # Read again after the registration, the row now has a type: "Зарегистрировать..." is
+        # off and the first item the keyboard reaches is "Удалить".
+        p.mark()
+        p.key("Menu")
+        time.sleep(0.5)
+        p.key("Down", "Return")
+        box = p.message_box(m(451).replace("%d", "20"), 40)
+        p.answer(box, "default")
+
+    def close():
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "other")
+
+    s.step("start against the simulated 48-partition panel", start)
+    s.step('"Радиосеть" → "Действия с РПД", then connect (F5)', open_transmitters)
+    s.step('row 20, menu key, "Зарегистрировать...", OK: the panel reports it registered', register)
+    s.step('the same row\'s menu now deletes it: the panel reports it deleted', delete)
+    s.step("close the window", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -535,7 +611,7 @@ def main():
     scenarios = []
     try:
         with Desktop(work) as desktop:
-            for run in (online_run, demo_run, failed_read_run, eventlog_run, firmware_run):
+            for run in (online_run, demo_run, failed_read_run, eventlog_run, firmware_run, radio_run):
                 scenario = run(desktop, bin_dir, messages, work)
                 if scenario.program:
                     scenario.program.kill()
