@@ -72,6 +72,8 @@ TFrame Payload(const TFrame& frame, uint8_t code)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TFrame)
+
 class TestRadio : public QObject {
     Q_OBJECT
 private slots:
@@ -81,6 +83,10 @@ private slots:
     void linksShowTheNetworkAndFollowTheConnection();
     void receiverRegistrationTakesTheLowestFreeChannel();
     void receiverRegistrationIsRefusedWithoutAFreeChannel();
+    void receiverDeletion_data();
+    void receiverDeletion();
+    void unansweredStartIsReportedWithoutWaiting_data();
+    void unansweredStartIsReportedWithoutWaiting();
     void receiverMenu_data();
     void receiverMenu();
     void transmitterMenu_data();
@@ -293,6 +299,67 @@ void TestRadio::receiverRegistrationIsRefusedWithoutAFreeChannel()
              qPrintable(m_boxes->Shown()[0]));
     QVERIFY(Sent(0xA0, 0x02).empty());
     QVERIFY(m_waitTags.isEmpty());
+}
+
+void TestRadio::receiverDeletion_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<TFrame>("start");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("receiver 1") << false << TFrame{0x05, 1, 0} << Msg(440, 1);
+    QTest::newRow("all receivers") << true << TFrame{0x08} << Msg(444);
+}
+
+void TestRadio::receiverDeletion()
+{
+    QFETCH(bool, all);
+    QFETCH(TFrame, start);
+    QFETCH(QString, box);
+    MakeWindow("QVM-D-e-13");
+    ConnectRadioArea();
+    m_form->LinkLabelClick(QStringLiteral("#actionsrva"));
+    Receivers()->SelectNumber(1);
+    m_boxes->Acknowledge();
+    (all ? Receivers()->DeleteAllItem() : Receivers()->DeleteItem())->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{box});
+    QVERIFY(!Sent(0xA0, start[0]).empty());
+    QCOMPARE(Sent(0xA0, start[0]).front(), start);
+    QCOMPARE(m_waitTags.value(0), 2);
+    QCOMPARE(Receivers()->Text(1, TRRvaActionsPage::ColumnStatus), Msg(473));
+}
+
+void TestRadio::unansweredStartIsReportedWithoutWaiting_data()
+{
+    QTest::addColumn<bool>("receiverPage");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("receiver registration") << true << 2 << Msg(439);
+    QTest::newRow("transmitter deletion") << false << 5 << Msg(450);
+}
+
+// The panel does not answer the start: nothing to wait for, the failure is told at once.
+void TestRadio::unansweredStartIsReportedWithoutWaiting()
+{
+    QFETCH(bool, receiverPage);
+    QFETCH(int, row);
+    QFETCH(QString, box);
+    MakeWindow("QVM-D-e-13");
+    ConnectRadioArea();
+    m_form->LinkLabelClick(receiverPage ? QStringLiteral("#actionsrva") : QStringLiteral("#actionstra"));
+    TSimFaultPlan silence;
+    silence.Kind = TSimFaultKind::DropReply;
+    m_device->SetFaultPlan(silence);
+    m_boxes->Acknowledge();
+    if (receiverPage) {
+        Receivers()->SelectNumber(row);
+        Receivers()->RegisterItem()->trigger();
+    } else {
+        Transmitters()->SelectNumber(row);
+        Transmitters()->DeleteItem()->trigger();
+    }
+    QCOMPARE(m_boxes->Shown(), QStringList{box});
+    QVERIFY(m_waitTags.isEmpty());
+    QVERIFY(!m_connection->Busy());
 }
 
 void TestRadio::receiverMenu_data()
