@@ -10,3 +10,8 @@ TRadioPollResult TConnectionRadioPoller::Poll(int tag, uint16_t& parameter, uint
     TDeviceConnection::TExchange exchange(m_connection);
     return PollRadioOperation(m_connection.Device(), tag, parameter, secondParameter);
 }
+
+bool TConnectionRadioPoller::Reachable() const
+{
+    return m_connection.IsConnected();
+}

@@ -11,6 +11,7 @@ public:
     explicit TConnectionRadioPoller(TDeviceConnection& connection) : m_connection(connection) {}
 
     TRadioPollResult Poll(int tag, uint16_t& parameter, uint8_t secondParameter) override;
+    bool Reachable() const override;
 
 private:
     TDeviceConnection& m_connection;

@@ -13,6 +13,8 @@ public:
     virtual ~IRadioPoller() = default;
     // parameter is the 16-bit operation parameter; operation 1 updates it in place.
     virtual TRadioPollResult Poll(int tag, uint16_t& parameter, uint8_t secondParameter) = 0;
+    // False once the device is gone: nothing is left to wait for.
+    virtual bool Reachable() const { return true; }
 };
 
 // The connected device as the wait dialog's poller.

@@ -46,7 +46,7 @@ void TWaitFrm::showEvent(QShowEvent* event)
 void TWaitFrm::TimerTimer()
 {
     m_timer->stop();
-    if (m_counter > MaxTicks) {
+    if (m_counter > MaxTicks || (Device && !Device->Reachable())) {
         done(QDialog::Rejected);
         return;
     }

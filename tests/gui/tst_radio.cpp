@@ -97,6 +97,7 @@ private slots:
     void deleteAllFromAReceiverEmptiesItsRows();
     void transmitterTest_data();
     void transmitterTest();
+    void removalDuringAWaitEndsIt();
     void repeaterMode_data();
     void repeaterMode();
     void keyFobIsReportedWithItsKeyNumber();
@@ -530,6 +531,26 @@ void TestRadio::transmitterTest()
     QCOMPARE(Sent(0xA1, 0x1B), (std::vector<TFrame>{{0x1B, 1, 0, 5}}));
     QCOMPARE(m_waitTicks, QList<int>{ticks});
     QCOMPARE(Sent(0xA1, 0x1C).size(), size_t(std::min<uint32_t>(polls, ticks / 5)));
+}
+
+// The panel is unplugged while the test runs: the wait ends at once instead of counting
+// out its four and a half minutes, then the removal is reported.
+void TestRadio::removalDuringAWaitEndsIt()
+{
+    MakeWindow("QVM-D-e-13");
+    m_device->Radio().Settings().PollsUntilDone = 1000;
+    ConnectRadioArea();
+    m_form->LinkLabelClick(QStringLiteral("#actionstra"));
+    Transmitters()->SelectNumber(5);
+    m_beforeWait = [this](TWaitFrm&) { m_device->SetFaultPlan({TSimFaultKind::Unplug, 1, 0, 0}); };
+    m_boxes->Acknowledge(2);
+    Transmitters()->TestItem()->trigger();
+    QCOMPARE(m_boxes->Shown(), QStringList{Composed({{456, 5}, {433, std::nullopt}})});
+    QCOMPARE(m_waitTicks, QList<int>{5}); // the first poll found the panel gone
+    QVERIFY(!m_connection->Busy());
+    QCoreApplication::processEvents(); // the removal arrives from the event loop
+    QCOMPARE(m_boxes->Shown(), (QStringList{Composed({{456, 5}, {433, std::nullopt}}), Msg(25)}));
+    QVERIFY(!m_connection->Link().IsConnected());
 }
 
 void TestRadio::repeaterMode_data()
