@@ -30,6 +30,8 @@
 #include "shell/WaitFrm.h"
 #include "sim/SimDevice.h"
 #include "sim/SimProfiles.h"
+#include "ui/WindowCommand.h"
+#include "ui/WorkAreas.h"
 #include "ui/ZDevSettingsForm.h"
 
 #include <QAction>
@@ -192,7 +194,7 @@ void TestRadio::MakeWindow(const std::string& deviceType)
 
 void TestRadio::ConnectRadioArea()
 {
-    m_form->SetWorkArea(6);
+    m_form->SetWorkArea(WorkAreaRadioNetwork);
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Link().IsConnected());
 }
@@ -200,14 +202,14 @@ void TestRadio::ConnectRadioArea()
 TRRemoveTraPage* TestRadio::SelectRemovalPage()
 {
     // As the installer does: the page's node of the settings tree.
-    const int node = static_cast<int>(m_form->Navigator->PageNames().indexOf(QStringLiteral("RRemoveTraTS")));
+    const int node = static_cast<int>(m_form->Navigator()->PageNames().indexOf(QStringLiteral("RRemoveTraTS")));
     if (node < 0)
         return nullptr;
-    QTreeWidgetItemIterator item(m_form->DevSettingsTV);
+    QTreeWidgetItemIterator item(m_form->findChild<QTreeWidget*>(QStringLiteral("DevSettingsTV")));
     for (int i = 0; i < node; ++i)
         ++item;
-    m_form->DevSettingsTV->setCurrentItem(*item);
-    return qobject_cast<TRRemoveTraPage*>(m_form->Pages->Active());
+    m_form->findChild<QTreeWidget*>(QStringLiteral("DevSettingsTV"))->setCurrentItem(*item);
+    return qobject_cast<TRRemoveTraPage*>(m_form->Pages()->Active());
 }
 
 std::vector<TFrame> TestRadio::Sent(uint8_t code, uint8_t subCommand) const
@@ -226,9 +228,9 @@ std::vector<TFrame> TestRadio::Sent(uint8_t code, uint8_t subCommand) const
 void TestRadio::linksShowTheNetworkAndFollowTheConnection()
 {
     MakeWindow("QVM-D-e-13");
-    m_form->SetWorkArea(6);
+    m_form->SetWorkArea(WorkAreaRadioNetwork);
     m_form->LinkLabelClick(QStringLiteral("#actionstra"));
-    QCOMPARE(m_form->Pages->Active(), Transmitters());
+    QCOMPARE(m_form->Pages()->Active(), Transmitters());
     QCOMPARE(Transmitters()->TraActionsLV()->topLevelItemCount(), 192);
     QCOMPARE(Transmitters()->TraActionsLV()->topLevelItem(191)->text(0), QStringLiteral("196"));
     QCOMPARE(TransmitterType(5), QString());
@@ -246,7 +248,7 @@ void TestRadio::linksShowTheNetworkAndFollowTheConnection()
     QCOMPARE(fromItems[0]->text(), Msg(169, 1));
 
     m_form->LinkLabelClick(QStringLiteral("#actionsrva"));
-    QCOMPARE(m_form->Pages->Active(), Receivers());
+    QCOMPARE(m_form->Pages()->Active(), Receivers());
     QCOMPARE(Receivers()->Text(1, TRRvaActionsPage::ColumnStatus), Msg(474));
     QCOMPARE(Receivers()->Text(2, TRRvaActionsPage::ColumnStatus), Msg(473));
     QCOMPARE(Receivers()->Text(2, TRRvaActionsPage::ColumnReceiver), Msg(169, 2));
@@ -710,7 +712,7 @@ void TestRadio::shortRadioTableGivesAMessage()
 void TestRadio::removalPageClearsExactlyTheTickedRecords()
 {
     MakeWindow("QVM-RPU-NEW");
-    m_form->SetWorkArea(3);
+    m_form->SetWorkArea(WorkAreaDeviceSettings);
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Link().IsConnected());
     const SarvoMap::TConfigBlockBase& block = (*m_connection->CurrentMap())["rpu_backup"];
@@ -740,8 +742,8 @@ void TestRadio::removalPageClearsExactlyTheTickedRecords()
     list->SetChecked(6, true);
 
     m_boxes->Acknowledge(); // 360
-    m_form->MenuWriteAction->setEnabled(true);
-    m_form->MenuWriteAction->trigger();
+    m_form->SetCommandEnabled(TWindowCommand::Write, true);
+    m_form->TriggerCommand(TWindowCommand::Write);
     QCOMPARE(m_boxes->Shown(), QStringList{Msg(360)});
 
     std::vector<uint8_t> stored(m_device->Memory().begin() + static_cast<long>(address),
@@ -762,7 +764,7 @@ void TestRadio::removalPageClearsExactlyTheTickedRecords()
 void TestRadio::removalIsNotWrittenWhenTheBackupWasNotRead()
 {
     MakeWindow("QVM-RPU-NEW");
-    m_form->SetWorkArea(3);
+    m_form->SetWorkArea(WorkAreaDeviceSettings);
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Link().IsConnected());
     const std::vector<uint8_t> before = m_device->Memory();
@@ -777,8 +779,8 @@ void TestRadio::removalIsNotWrittenWhenTheBackupWasNotRead()
     m_device->SetFaultPlan(TSimFaultPlan{});
 
     m_boxes->Acknowledge();
-    m_form->MenuWriteAction->setEnabled(true);
-    m_form->MenuWriteAction->trigger();
+    m_form->SetCommandEnabled(TWindowCommand::Write, true);
+    m_form->TriggerCommand(TWindowCommand::Write);
     QCOMPARE(m_boxes->Shown().size(), 2);
     QVERIFY2(m_boxes->Shown()[1].startsWith(QStringLiteral("Удаление РПД не записано")), qPrintable(m_boxes->Shown()[1]));
     QVERIFY(m_device->Memory() == before);
@@ -787,16 +789,16 @@ void TestRadio::removalIsNotWrittenWhenTheBackupWasNotRead()
 void TestRadio::workModeInDemoRebuildsTheTree()
 {
     MakeWindow("QVM-RPU-NEW");
-    m_form->SetWorkArea(3);
-    m_form->DemoConfiguration = true;
-    auto* page = qobject_cast<TRRvaWorkModePage*>(m_form->Pages->Find(QStringLiteral("RRvaWorkModeTS")));
-    page->PageLoad(*m_form->PageContext);
+    m_form->SetWorkArea(WorkAreaDeviceSettings);
+    m_connection->SetDemoConfiguration(true);
+    auto* page = qobject_cast<TRRvaWorkModePage*>(m_form->Pages()->Find(QStringLiteral("RRvaWorkModeTS")));
+    page->PageLoad(*m_form->PageContext());
     QCOMPARE(page->RvaModeRG()->ItemIndex(), 0);
     QCOMPARE(page->RvaModeRG()->Button(2)->text(), Msg(296));
     const QStringList sections{QStringLiteral("QVM-RPU-NEW"), QStringLiteral("QVM-MRO"), QStringLiteral("QVM-RTR")};
     for (int item : {1, 2, 0}) {
         page->RvaModeRG()->Button(item)->click();
-        QCOMPARE(m_form->Navigator->CurrentSection(), sections[item]);
+        QCOMPARE(m_form->Navigator()->CurrentSection(), sections[item]);
         QCOMPARE(page->RvaModeRG()->ItemIndex(), item);
     }
 }
@@ -805,20 +807,20 @@ void TestRadio::workModeRefusesWhatTheReceiverCannotTake()
 {
     // A module (version 1.2, v = 12) takes only the module mode.
     MakeWindow("QVM-MRO");
-    m_form->SetWorkArea(3);
+    m_form->SetWorkArea(WorkAreaDeviceSettings);
     m_connection->MenuConnectActionExecute();
     QVERIFY(m_connection->Link().IsConnected());
-    auto* page = qobject_cast<TRRvaWorkModePage*>(m_form->Pages->Find(QStringLiteral("RRvaWorkModeTS")));
-    page->PageLoad(*m_form->PageContext);
+    auto* page = qobject_cast<TRRvaWorkModePage*>(m_form->Pages()->Find(QStringLiteral("RRvaWorkModeTS")));
+    page->PageLoad(*m_form->PageContext());
     QCOMPARE(page->RvaModeRG()->ItemIndex(), 1);
-    const QString section = m_form->Navigator->CurrentSection();
+    const QString section = m_form->Navigator()->CurrentSection();
     for (int item : {0, 2}) {
         m_boxes->Acknowledge();
         page->RvaModeRG()->Button(item)->click();
         QCOMPARE(page->RvaModeRG()->ItemIndex(), 1);
     }
     QCOMPARE(m_boxes->Shown(), (QStringList{Msg(297), Msg(297)}));
-    QCOMPARE(m_form->Navigator->CurrentSection(), section);
+    QCOMPARE(m_form->Navigator()->CurrentSection(), section);
 }
 
 int main(int argc, char* argv[])
