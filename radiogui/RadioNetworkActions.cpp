@@ -220,22 +220,22 @@ bool TRadioNetworkActions::LoadSnapshot()
 
 QString TRadioNetworkActions::ReceiverCaption(int receiverIndex) const
 {
-    const int number = m_network.Slot(receiverIndex, 0).Number;
-    QString caption = Msg(kReceiverCaption, number);
+    return ReceiverText(m_network.Slot(receiverIndex, 0).Number, receiverIndex);
+}
+
+QString TRadioNetworkActions::ReceiverText(int number, int receiverIndex) const
+{
+    QString text = Msg(kReceiverCaption, number);
     if (m_network.SecondFlag(receiverIndex))
-        caption += QStringLiteral(" (") + Msg(kSecondFlagSuffix) + QLatin1Char(')');
-    return caption;
+        text += QStringLiteral(" (") + Msg(kSecondFlagSuffix) + QLatin1Char(')');
+    return text;
 }
 
 QString TRadioNetworkActions::OwnerText(int receiverIndex, int owner) const
 {
     if (owner > TRadioNetwork::kReceivers)
         return Msg(kRepeaterOwner) + QLatin1Char(' ') + QString::number(owner);
-    const int index = m_network.FindReceiver(owner).value_or(receiverIndex);
-    QString text = Msg(kReceiverCaption, owner);
-    if (m_network.SecondFlag(index))
-        text += QStringLiteral(" (") + Msg(kSecondFlagSuffix) + QLatin1Char(')');
-    return text;
+    return ReceiverText(owner, m_network.FindReceiver(owner).value_or(receiverIndex));
 }
 
 void TRadioNetworkActions::LoadRadioReceivers()

@@ -103,7 +103,9 @@ private:
     bool LoadSnapshot();
     void FillReceiverRows(TRRvaActionsPage& page);
     void FillTransmitterRows(TRTraActionsPage& page);
+    // "РПУ n", with the second flag's suffix when that receiver carries it.
     QString ReceiverCaption(int receiverIndex) const;
+    QString ReceiverText(int number, int receiverIndex) const;
     QString OwnerText(int receiverIndex, int owner) const;
     // Starts the operation, waits for its outcome, tells it and reloads the page after a success.
     void RunOperation(const TRadioOperationRequest& request, void (TRadioNetworkActions::*reload)());
