@@ -8,6 +8,7 @@
 #include "configmodel/ConfigFileReader.h"
 #include "configmodel/ConfigFileWriter.h"
 #include "configmodel/ReadWindowPlanner.h"
+#include "configmodel/RegistrationBackupFile.h"
 #include "configmodel/SarvoDeviceBlocks.h"
 
 namespace SarvoMap {
@@ -79,6 +80,20 @@ bool TSarvoMemoryMapImage::LoadFromFile(const std::filesystem::path& path, TConf
     LastFileError_ = path.filename().string() + ": " + e.what();
     return false;
   }
+}
+
+bool TSarvoMemoryMapImage::SaveBackupFile(const std::filesystem::path& path) {
+  std::string error;
+  const bool saved = TRegistrationBackupFile::Save(*this, path, error);
+  LastFileError_ = saved ? std::string() : error;
+  return saved;
+}
+
+bool TSarvoMemoryMapImage::LoadBackupFile(const std::filesystem::path& path) {
+  std::string error;
+  const bool loaded = TRegistrationBackupFile::Load(*this, path, error);
+  LastFileError_ = loaded ? std::string() : error;
+  return loaded;
 }
 
 }  // namespace SarvoMap

@@ -90,6 +90,13 @@ class TSarvoMemoryMapImage {
   bool LoadFromFile(const std::filesystem::path& path, TConfigFileFormat format);
   const std::string& LastFileError() const { return LastFileError_; }
 
+  // Registration backup files of the backup ranges (TRegistrationBackupFile). Saving
+  // sets BackupHeader's letters and section count and keeps its other fields; loading
+  // takes the file's header. On failure LastFileError() tells why; loading then leaves
+  // the image unchanged.
+  bool SaveBackupFile(const std::filesystem::path& path);
+  bool LoadBackupFile(const std::filesystem::path& path);
+
  private:
   std::vector<std::uint8_t> Data_;
   std::vector<std::uint8_t> Flags_;
