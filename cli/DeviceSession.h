@@ -21,6 +21,8 @@ public:
     int Connect(int32_t defaultLinkType, uint8_t defaultSubMode = 0);
     // Only opens the port, for exchanges of their own (the event-log reading state).
     int OpenPort();
+    // Only makes the connection object, for sessions that connect by themselves.
+    int Attach() { return MakeConnection(); }
     TPort* Port() { return connection_ ? &connection_->Port() : nullptr; }
     // Writes a failed result's cause; returns the exit code for it (kOk on success).
     int Report(const TSessionResult& result);
