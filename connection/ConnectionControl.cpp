@@ -1,5 +1,6 @@
 #include "connection/ConnectionControl.h"
 
+#include "connection/BackupWizardHost.h"
 #include "connection/ConfigurationFileActions.h"
 #include "connection/EventLogActions.h"
 #include "connection/FirmwareActions.h"
@@ -98,6 +99,7 @@ TConnectionControl::TConnectionControl(TZDevSettingsForm* form, TPortFactory por
     m_eventLog = new TEventLogActions(form, this);
     m_firmware = new TFirmwareActions(form, this);
     CreateRadioNetwork();
+    TBackupWizardHost::Attach(*this, *form);
     form->SetController(this);
     connect(form, &TZDevSettingsForm::DeviceSettingsEntered, this, &TConnectionControl::EnterDeviceSettings);
     form->SetCommandVisible(TWindowCommand::Connect, false);

@@ -9,6 +9,7 @@ struct TProgramSettings {
     QString FirmwareFolder;
     QString ConfigurationFolder;
     QString ReportFolder;
+    QString BackupFolder;
     // List every firmware file at hand on entering a firmware area.
     bool ShowAllFirmware = false;
     // The Demo system (index into TAppSettingsForm::DemoSystems()).

@@ -3,6 +3,7 @@
 #include "editor/BuiltPages.h"
 #include "editor/PageContext.h"
 #include "editor/PageRegistry.h"
+#include "editor/pages/RBackupWizardPage.h"
 #include "editor/SettingsNavigator.h"
 #include "editor/SettingsPage.h"
 #include "editor/pages/REventLogViewPage.h"
@@ -317,6 +318,9 @@ void TZDevSettingsForm::LinkLabelClick(const QString& link)
         emit FirmwareAreaOpened();
     } else if (link == QLatin1String("#backupcreate") || link == QLatin1String("#backuprestore")) {
         m_navigator->ShowPage(QStringLiteral("RBackupWizardTS"));
+        const bool restore = link == QLatin1String("#backuprestore");
+        if (auto* wizard = qobject_cast<TRBackupWizardPage*>(m_pages->Find(QStringLiteral("RBackupWizardTS"))))
+            wizard->Start(restore, restore ? tr("Восстановление") : tr("Создание"));
     }
 }
 
@@ -662,6 +666,7 @@ TProgramSettings TZDevSettingsForm::ProgramSettings() const
     values.FirmwareFolder = m_settings->FirmwarePath->text();
     values.ConfigurationFolder = m_settings->UserConfPath->text();
     values.ReportFolder = m_settings->LogReportPath->text();
+    values.BackupFolder = m_settings->RegBackupPath->text();
     values.ShowAllFirmware = m_settings->ShowAllSoftChB->isChecked();
     values.DemoSystem = m_settings->DefaultSystemCmb->currentIndex();
     return values;

@@ -1,6 +1,7 @@
 #include "editor/BuiltPages.h"
 
 #include "editor/PageRegistry.h"
+#include "editor/pages/RBackupWizardPage.h"
 #include "editor/pages/RBellSettingsPage.h"
 #include "editor/pages/RChangeSoftPage.h"
 #include "editor/pages/RDisplayFilterPage.h"
@@ -32,4 +33,6 @@ void RegisterBuiltPages(TPageRegistry& registry)
     registry.RegisterFactory(QStringLiteral("RChangeSoftTS"),
                              [](TPageContext& context) { return new TRChangeSoftPage(context); });
     registry.RegisterFactory(QStringLiteral("REventLogViewTS"), [](TPageContext&) { return new TREventLogViewPage; });
+    registry.RegisterFactory(QStringLiteral("RBackupWizardTS"),
+                             [](TPageContext& context) { return new TRBackupWizardPage(context); });
 }

@@ -1,0 +1,38 @@
+#include "connection/BackupWizardHost.h"
+
+#include "connection/ConnectionControl.h"
+#include "editor/PageRegistry.h"
+#include "editor/pages/RBackupWizardPage.h"
+#include "link/SarvoDevice.h"
+#include "session/DeviceConnection.h"
+#include "ui/ZDevSettingsForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+void TBackupWizardHost::Attach(TConnectionControl& control, TZDevSettingsForm& form)
+{
+    auto* wizard = qobject_cast<TRBackupWizardPage*>(form.Pages()->Find(QStringLiteral("RBackupWizardTS")));
+    if (wizard == nullptr)
+        return;
+    TRBackupWizardPage::THost host;
+    host.Connection = [&control]() { return &control.Link(); };
+    host.DataFolder = [&control]() { return control.DataFolder(); };
+    host.BackupFolder = [&form]() { return BackupFolder(form); };
+    host.Status = [&form](int panel, const QString& text) { form.SetStatusText(panel, text); };
+    host.Busy = [&control](bool busy) { control.SetBusy(busy); };
+    host.PumpMessages = [&control]() {
+        if (control.PumpMessages)
+            QCoreApplication::processEvents();
+    };
+    host.Clock = &control.Link().Device().Clock();
+    wizard->SetHost(std::move(host));
+}
+
+QString TBackupWizardHost::BackupFolder(TZDevSettingsForm& form)
+{
+    QString folder = form.ProgramSettings().BackupFolder;
+    if (folder.isEmpty())
+        folder = QStringLiteral("reg");
+    return QDir::isRelativePath(folder) ? form.ProgramFolder() + folder : folder;
+}
