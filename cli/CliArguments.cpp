@@ -9,7 +9,7 @@ const std::set<std::string>& TCliArguments::ValueOptions()
                                                   "-i", "--input", "--usb-id", "--sub-mode", "--sim-memory",
                                                   "--block", "--to", "--data-dir", "--format", "--html",
                                                   "--xlsx", "--dir", "--receiver", "--repeater",
-                                                  "--tick-ms", "--object", "--address", "--mode"};
+                                                  "--tick-ms", "--object", "--address", "--mode", "--backup-dir"};
     return options;
 }
 

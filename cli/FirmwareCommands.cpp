@@ -8,7 +8,9 @@
 #include "link/FirmwarePlan.h"
 #include "link/LinkType.h"
 #include "messages/Mui.h"
+#include "configmodel/BackupFileName.h"
 #include "session/FirmwareConfigurationStep.h"
+#include "session/FirmwareSafetyCopy.h"
 #include "session/FirmwareUpdate.h"
 
 #include <cstdlib>
@@ -197,8 +199,46 @@ bool Ask(TCliContext& context, const std::string& question, bool unattended)
 
 // After a panel's update: the registrations are carried into the new firmware's layout,
 // and its factory configuration is written when asked for (--factory-config).
+// Tells where the panel's state was kept and offers to write it back.
+int OfferSafetyCopies(TCliContext& context, TDeviceSession& session, const TFirmwareSafetyCopies& copies)
+{
+    if (copies.Empty())
+        return CliExit::kDeviceError;
+    context.Err << "kelmo: the panel's settings and registrations from before the update are in\n";
+    for (const fs::path& file : {copies.Configuration, copies.Registrations})
+        if (!file.empty())
+            context.Err << "  " << file.string() << '\n';
+    if (!Ask(context, "Write them into the panel now?", true))
+        return CliExit::kDeviceError;
+    const TSessionResult restored =
+        TFirmwareSafetyCopy::Restore(session.Connection(), CliDataFolder(context.Args), copies);
+    if (!restored.Ok)
+        return Fail(context, restored.Cause);
+    context.Out << "settings and registrations from before the update written back\n";
+    return CliExit::kDeviceError; // the update's own configuration still failed
+}
+
+// Before a panel's firmware is replaced its settings and registrations go to the backup
+// folder; without them the update goes ahead only with --no-safety-copy.
+int SaveSafetyCopies(TCliContext& context, TDeviceSession& session, TFirmwareSafetyCopies& copies)
+{
+    if (context.Args.Flag("--no-safety-copy"))
+        return CliExit::kOk;
+    const auto dir = context.Args.Option("--backup-dir");
+    const fs::path folder = dir ? fs::path(*dir) : CliBackupFolder();
+    const TSessionResult saved = TFirmwareSafetyCopy::Save(session.Connection(), CliDataFolder(context.Args), folder,
+                                                           SarvoMap::TCalendarDate::Now(), copies);
+    if (!saved.Ok)
+        return Fail(context, "firmware write refused: " + saved.Cause + " (--no-safety-copy writes without them)");
+    for (const fs::path& file : {copies.Configuration, copies.Registrations})
+        if (!file.empty())
+            context.Out << "saved before the update: " << file.string() << '\n';
+    return CliExit::kOk;
+}
+
 int ConfigureAfterUpdate(TCliContext& context, TDeviceSession& session, const TDeviceDescriptor& before,
-                         const TFirmwareImage& image, const std::optional<bool>& boardError)
+                         const TFirmwareImage& image, const std::optional<bool>& boardError,
+                         const TFirmwareSafetyCopies& copies)
 {
     TFirmwareConfigurationAnswers answers;
     answers.BoardError = boardError;
@@ -209,9 +249,13 @@ int ConfigureAfterUpdate(TCliContext& context, TDeviceSession& session, const TD
     const SarvoMap::TMapCatalogue catalogue(CliDataFolder(context.Args));
     const TSessionResult result =
         TFirmwareConfigurationStep::Run(session.Connection(), catalogue, before, image.DescriptorBytes(), answers);
+    if (!result.Ok) {
+        Fail(context, "the firmware was written, but " + result.Cause);
+        const int status = OfferSafetyCopies(context, session, copies);
+        session.Connection().Disconnect();
+        return status;
+    }
     session.Connection().Disconnect();
-    if (!result.Ok)
-        return Fail(context, "the firmware was written, but " + result.Cause);
     if (answers.WriteConfiguration || boardError)
         context.Out << "configuration for the new firmware written\n";
     return CliExit::kOk;
@@ -247,12 +291,16 @@ int RunFirmwareWrite(TCliContext& context)
                          context.Args.Flag("--board-check"));
     if (!Ask(context, "Write the firmware? The device restarts into it.", true))
         return Fail(context, "nothing written");
+    TFirmwareSafetyCopies copies;
+    if (configure)
+        if (const int status = SaveSafetyCopies(context, session, copies); status != CliExit::kOk)
+            return status;
     const TFirmwarePlan plan = session.Device().FirmwarePlanFor(image->Size());
     if (const int status = session.Report(TFirmwareUpdate::Write(session.Connection(), *image)); status != CliExit::kOk)
         return status;
     context.Out << "firmware written (" << plan.Packets << " x " << plan.PacketSize
                 << " bytes); the device restarts into it\n";
-    return configure ? ConfigureAfterUpdate(context, session, before, *image, boardError) : CliExit::kOk;
+    return configure ? ConfigureAfterUpdate(context, session, before, *image, boardError, copies) : CliExit::kOk;
 }
 
 const TCliCommandRegistrar kList({{"firmware", "list"},
@@ -267,12 +315,13 @@ const TCliCommandRegistrar kCheck({{"firmware", "check"},
                                    1});
 const TCliCommandRegistrar kWrite({{"firmware", "write"},
                                    "firmware write FILE [--yes [--factory-config] [--board-check]] [--port P] "
-                                   "[--link L] [--sub-mode 0|1|2]",
+                                   "[--link L] [--sub-mode 0|1|2] [--backup-dir D | --no-safety-copy]",
                                    "write a firmware file to the connected device (asks first unless --yes); word banks "
                                    "and voice-module images take the module link by themselves, the receiver module "
                                    "needs --link module --sub-mode 0; a panel is then configured for the new firmware "
-                                   "(with --yes the factory configuration only with --factory-config)",
+                                   "(with --yes the factory configuration only with --factory-config); a panel's "
+                                   "settings and registrations are saved to the backup folder (or D) first",
                                    RunFirmwareWrite,
                                    1},
-                                  {"--yes", "--factory-config", "--board-check"});
+                                  {"--yes", "--factory-config", "--board-check", "--no-safety-copy"});
 } // namespace
