@@ -1,6 +1,7 @@
 #include "connection/FirmwareActions.h"
 
 #include "connection/ConnectionControl.h"
+#include "connection/FirmwareSafetyActions.h"
 #include "editor/PageRegistry.h"
 #include "editor/pages/RChangeSoftPage.h"
 #include "link/FirmwareImage.h"
@@ -161,6 +162,9 @@ bool TFirmwareActions::WriteFirmwareActionExecute()
     std::optional<bool> boardError;
     if (!Confirm(*line, *image, configure, boardError))
         return false;
+    m_safetyCopies = {};
+    if (configure && !TFirmwareSafetyActions::Save(*m_connection, *m_form, m_safetyCopies))
+        return false;
     const bool written = Transfer(*image);
     if (written && configure)
         Configure(before, *image, boardError);
@@ -219,8 +223,10 @@ void TFirmwareActions::Configure(const TDeviceDescriptor& before, const TFirmwar
     m_form->SetStatusText(0, QString());
     m_connection->SetBusy(false);
     // The firmware is in place by now: a failed configuration write does not undo that.
-    if (!result.Ok)
+    if (!result.Ok) {
         TMessageBoxes::Error(m_form, Msg(29) + QStringLiteral("\n\n") + QString::fromStdString(result.Cause));
+        TFirmwareSafetyActions::OfferRestore(*m_connection, *m_form, m_safetyCopies);
+    }
 }
 
 void TFirmwareActions::Finish(bool written)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/FirmwareSafetyCopy.h"
 #include "session/SessionResult.h"
 
 #include <QObject>
@@ -50,4 +51,6 @@ private:
     TConnectionControl* m_connection;
     QPointer<TRChangeSoftPage> m_attached;
     TSessionResult m_lastResult;
+    // What the panel held before its firmware was replaced.
+    TFirmwareSafetyCopies m_safetyCopies;
 };
