@@ -7,6 +7,7 @@
 #include "GuiTestSupport.h"
 
 #include "configmodel/BackupFileName.h"
+#include "connection/ConnectionControl.h"
 #include "editor/PageContext.h"
 #include "editor/pages/RBackupWizardPage.h"
 #include "editor/pages/RadioGroup.h"
@@ -17,7 +18,9 @@
 #include "shell/FileDialogs.h"
 #include "shell/Localization.h"
 #include "sim/SimDevice.h"
+#include "shell/AppSettingsForm.h"
 #include "sim/SimProfiles.h"
+#include "ui/ZDevSettingsForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +78,7 @@ private slots:
     void devicesWithoutRegistrationsEndAtTheirStep();
     void moduleBackupTakesItsAddressAndCode();
     void receiverRestoreNeedsItsModeBeforeBrowsing();
+    void windowLinkStartsTheWizardOnTheControllersConnection();
 
 private:
     void MakeWizard(const std::string& deviceType);
@@ -389,6 +393,50 @@ void TestBackupWizard::receiverRestoreNeedsItsModeBeforeBrowsing()
     });
     Press("BrowseBackupFileBtn");
     QCOMPARE(asked.ProposedName, QStringLiteral("qvm_rtr*"));
+}
+
+// The window's backup links open the wizard in its create or restore mode; it works on
+// the controller's connection and the backup folder of the program settings.
+void TestBackupWizard::windowLinkStartsTheWizardOnTheControllersConnection()
+{
+    ClearStoredSettings();
+    m_device = std::make_shared<TSimDevice>(*TSimProfiles::ForDeviceType("QVM-M-e-9"), std::vector<uint8_t>{});
+    TAppSettingsForm settings(QStringLiteral("v2_4"));
+    settings.RegBackupPath->setText(m_folder->filePath(QStringLiteral("mine")));
+    TZDevSettingsForm form(&settings, nullptr, QStringLiteral("v2_4"));
+    auto device = m_device;
+    auto* control = new TConnectionControl(
+        &form, [device]() -> std::unique_ptr<TPort> { return std::make_unique<TSimPort>(device); }, &m_clock);
+    control->PumpMessages = false;
+    form.SetStatusText(0, QStringLiteral("left over"));
+
+    form.LinkLabelClick(QStringLiteral("#backupcreate"));
+    auto* wizard = form.findChild<TRBackupWizardPage*>(QStringLiteral("RBackupWizardTS"));
+    QVERIFY(wizard);
+    QCOMPARE(wizard->GroupBox()->title(), QStringLiteral("Создание"));
+    QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepC1"));
+    QVERIFY(form.StatusPanel(0)->text().isEmpty());
+    wizard->findChild<TRadioGroup*>(QStringLiteral("BackupWizRG1"))->Button(0)->click();
+    wizard->findChild<QPushButton*>(QStringLiteral("WizNext"))->click();
+    QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepC3"));
+    QVERIFY(control->Link().IsConnected());
+    QVERIFY(form.StatusPanel(1)->text().contains(QStringLiteral("ev1.9.4")));
+    QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("WizObjNumEdit")), QStringLiteral("31"));
+    wizard->findChild<QPushButton*>(QStringLiteral("WizNext"))->click();
+    QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepC6"));
+    QCOMPARE(form.StatusPanel(0)->text(), Msg(288));
+    const QStringList saved = QDir(m_folder->filePath(QStringLiteral("mine"))).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    QVERIFY2(saved.first().startsWith(QStringLiteral("QVM_M_e9_")) &&
+                 saved.first().contains(QStringLiteral("_object_31_")),
+             qPrintable(saved.first()));
+    wizard->findChild<QPushButton*>(QStringLiteral("WizFinish"))->click();
+    QVERIFY(!control->Link().IsConnected());
+
+    form.LinkLabelClick(QStringLiteral("#backuprestore"));
+    QCOMPARE(wizard->GroupBox()->title(), QStringLiteral("Восстановление"));
+    QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepR1"));
+    QVERIFY(m_boxes->Shown().isEmpty());
 }
 
 int main(int argc, char* argv[])
