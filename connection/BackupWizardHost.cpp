@@ -25,6 +25,7 @@ void TBackupWizardHost::Attach(TConnectionControl& control, TZDevSettingsForm& f
         if (control.PumpMessages)
             QCoreApplication::processEvents();
     };
+    host.ResetGauge = [&form]() { form.SetGaugeValue(0); };
     host.Clock = &control.Link().Device().Clock();
     wizard->SetHost(std::move(host));
 }

@@ -218,8 +218,8 @@ void TRBackupWizardPage::BuildRestoreSteps()
 
 void TRBackupWizardPage::BuildButtons()
 {
+    // On the left, where a narrow page column still shows them without scrolling.
     auto* row = new QHBoxLayout;
-    row->addStretch(1);
     auto button = [&](const QString& name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -229,6 +229,7 @@ void TRBackupWizardPage::BuildButtons()
     m_prev = button(QStringLiteral("WizPrev"), tr("< Назад"));
     m_next = button(QStringLiteral("WizNext"), tr("Далее >"));
     m_finish = button(QStringLiteral("WizFinish"), tr("Готово"));
+    row->addStretch(1);
     Body()->addLayout(row);
     connect(m_prev, &QPushButton::clicked, this, &TRBackupWizardPage::PrevClicked);
     connect(m_next, &QPushButton::clicked, this, &TRBackupWizardPage::NextClicked);
@@ -395,6 +396,8 @@ void TRBackupWizardPage::CreateConnect()
         SetButtons(false, false, true);
         return;
     case TBackupPreparation::Ready:
+        if (m_host.ResetGauge)
+            m_host.ResetGauge();
         SetStatus(0, m_context.Message(prepared.Message));
         PrepareParameters();
         return;
@@ -422,6 +425,7 @@ void TRBackupWizardPage::PrepareParameters()
     m_defaultName->clear();
     ShowStep(QStringLiteral("StepC3"));
     SetButtons(true, false, true);
+    m_objectNumber->setFocus();
 }
 
 void TRBackupWizardPage::ParametersChanged()
@@ -583,6 +587,8 @@ void TRBackupWizardPage::RestoreWrite()
     const TSessionResult restored = m_session->Restore();
     if (m_host.Busy)
         m_host.Busy(false);
+    if (m_host.ResetGauge)
+        m_host.ResetGauge();
     SetStatus(0, m_context.Message(restored.Message));
     ShowStep(restored.Ok ? QStringLiteral("StepR6") : QStringLiteral("StepR7"));
     SetButtons(true, false, true);

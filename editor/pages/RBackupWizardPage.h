@@ -33,6 +33,7 @@ public:
         std::function<void(int panel, const QString& text)> Status;
         std::function<void(bool busy)> Busy;   // no second exchange while one runs
         std::function<void()> PumpMessages;    // lets the step just shown paint
+        std::function<void()> ResetGauge;      // the progress of a finished transfer
         TClock* Clock = nullptr;               // the pauses before talking to the device
         std::function<SarvoMap::TCalendarDate()> Today;
     };

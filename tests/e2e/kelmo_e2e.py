@@ -11,6 +11,7 @@ Run 5 writes a newer firmware file, opened from the user's own folder, into the 
 panel and sees the panel come back with the new version.
 Run 6 registers a radio transmitter through the transmitters page's pop-up menu, from the
 keyboard, and deletes it again through the same menu once the page shows it.
+Run 7 creates a registration backup of the simulated 16-partition panel through the backup wizard.
 Each step is checked against what the program shows: the window title, message boxes
 (their window and text) and the status bar, and at the end the exit status and stderr.
 
@@ -58,6 +59,15 @@ WRITE_FIRMWARE_TOOL_BUTTON = (205, 38)
 RADIO_CATEGORY = (80, 533)
 RADIO_TRANSMITTERS_LINK = (56, 206)
 TRANSMITTER_LIST = (260, 130)
+
+# The header of "Резервная копия" while the settings area is open, its link "Создание" once
+# it is open, and in the wizard: the first device type and "Далее >" on the type step and on
+# the parameters step (the buttons sit under each step's contents).
+BACKUP_CATEGORY = (80, 98)
+BACKUP_CREATE_LINK = (36, 123)
+BACKUP_PANEL_TYPE = (267, 203)
+BACKUP_NEXT_ON_TYPE = (365, 371)
+BACKUP_NEXT_ON_PARAMETERS = (365, 287)
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 CRASH_STATUSES = {134: "abort (SIGABRT)", 139: "segmentation fault (SIGSEGV)", -6: "SIGABRT", -11: "SIGSEGV"}
@@ -596,6 +606,66 @@ def radio_run(desktop, bin_dir, messages, work):
     return s
 
 
+def backup_run(desktop, bin_dir, messages, work):
+    s = Scenario("backup", desktop, bin_dir, messages, work)
+    m = messages.get
+    home = os.path.join(work, "home-backup")
+    folder = os.path.join(home, ".local", "share", "Orvek", "KelmoR", "reg")
+    p = None
+
+    def start():
+        nonlocal p
+        p = s.start(["--port", "sim:QVM-M-e"], home)
+        p.wait_main_window(r"Kelmo-R")
+        p.expect_status(m(24), 30)
+
+    def open_wizard():
+        p.mark()
+        p.click(*BACKUP_CATEGORY)
+        p.expect_title(f"Резервная копия - {m(3)}")
+        time.sleep(0.5)
+        p.click(*BACKUP_CREATE_LINK)
+        time.sleep(0.5)
+        p.click(*BACKUP_PANEL_TYPE)
+        time.sleep(0.3)
+        p.mark()
+        p.click(*BACKUP_NEXT_ON_TYPE)
+        p.expect_status(m(299), 30)
+        p.expect_status("ev1.7.5", panel=1, contains=True)
+        p.expect_no_box(0.5)
+
+    def save():
+        p.mark()
+        p.type_text("12")
+        time.sleep(0.3)
+        p.click(*BACKUP_NEXT_ON_PARAMETERS)
+        p.expect_status(m(288), 10)
+        files = wait_for(f"a backup in {folder}",
+                         lambda: os.path.isdir(folder) and [n for n in os.listdir(folder) if n.endswith(".rrg")], 5)
+        name = files[0]
+        if not (name.startswith("QVM_M_e_") and "_object_12_" in name):
+            raise StepFailed(f"the backup is named {name}")
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        # The header, then the four registration regions of a 16-partition panel.
+        if data[:5] != b"RRG\x04\x00" or len(data) != 11 + 4 * 8 + 200 + 7 + 588 + 192:
+            raise StepFailed(f"{name} holds {len(data)} bytes starting {data[:5]!r}")
+
+    def close():
+        p.mark()
+        p.close_window()
+        box = p.message_box(m(258), 10)
+        p.answer(box, "other")
+
+    s.step("start against the simulated panel", start)
+    s.step('"Резервная копия" → "Создание": the panel\'s registrations are read', open_wizard)
+    s.step("the object number and \"Далее >\": the backup lands in the user's backup folder", save)
+    s.step("close the window", close)
+    s.step("exit status 0", s.check_exit, while_running=False)
+    s.step("stderr free of sanitizer reports", s.check_stderr_clean, while_running=False)
+    return s
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
@@ -611,7 +681,7 @@ def main():
     scenarios = []
     try:
         with Desktop(work) as desktop:
-            for run in (online_run, demo_run, failed_read_run, eventlog_run, firmware_run, radio_run):
+            for run in (online_run, demo_run, failed_read_run, eventlog_run, firmware_run, radio_run, backup_run):
                 scenario = run(desktop, bin_dir, messages, work)
                 if scenario.program:
                     scenario.program.kill()
