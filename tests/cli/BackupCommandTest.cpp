@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 using namespace CliProcess;
 
@@ -176,6 +178,44 @@ TEST_F(KelmoBackup, RefusalsNameTheirCause)
         EXPECT_NE(run.Err.find(c.Cause), std::string::npos) << c.Args << ": " << run.Err;
     }
     EXPECT_FALSE(fs::exists(dir / "x.rrg"));
+}
+
+// Before a panel's firmware is replaced its settings and registrations are kept; where
+// they cannot be kept, nothing is written.
+TEST_F(KelmoBackup, FirmwareWriteKeepsThePanelsStateFirst)
+{
+    ASSERT_EQ(std::system((std::string(KELMO_BIN_DIR) + "/kelmo-sim --make-firmware " + (dir / "base").string() +
+                           " >/dev/null")
+                              .c_str()),
+              0);
+    TSimProcess sim("QVM-M-e", dir / "panel.sock");
+    ASSERT_TRUE(sim.Running());
+    const std::string port = " --port unix:" + (dir / "panel.sock").string();
+    WriteRegions(port, kNarrowRegions, 21);
+    const std::string file = (dir / "base" / "305_e_1_9_5.tsk").string();
+
+    WriteFile(dir / "blocked", {'x'});
+    TRun run = Kelmo("firmware write " + file + " --yes --backup-dir " + (dir / "blocked").string() + port);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("firmware write refused: the panel's settings were not saved"), std::string::npos)
+        << run.Err;
+    EXPECT_NE(Kelmo("identify" + port).Out.find("ev1.7.5"), std::string::npos) << "nothing was written";
+
+    run = Kelmo("firmware write " + file + " --yes --backup-dir " + (dir / "keep").string() + port);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    std::vector<fs::path> kept(fs::directory_iterator(dir / "keep"), fs::directory_iterator());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].extension(), ".rcfg");
+    EXPECT_EQ(kept[1].extension(), ".rrg");
+    EXPECT_EQ(kept[0].stem(), kept[1].stem());
+    EXPECT_EQ(kept[0].filename().string().rfind("QVM_M_e_", 0), 0u) << kept[0];
+    EXPECT_NE(run.Out.find("saved before the update: " + kept[1].string()), std::string::npos) << run.Out;
+    const std::vector<uint8_t> backup = ReadFile(kept[1]);
+    ASSERT_EQ(backup.size(), 11u + 4 * 8 + 200 + 7 + 588 + 192);
+    const std::vector<uint8_t> region1(backup.begin() + 19, backup.begin() + 219);
+    EXPECT_EQ(region1, Pattern(200, 21 + 404));
+    EXPECT_NE(Kelmo("identify" + port).Out.find("ev1.9.5"), std::string::npos);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "configmodel/BackupFileName.h"
 #include "connection/ConnectionControl.h"
+#include "connection/FirmwareSafetyActions.h"
+#include "link/LinkType.h"
 #include "editor/PageContext.h"
 #include "editor/pages/RBackupWizardPage.h"
 #include "editor/pages/RadioGroup.h"
@@ -79,6 +81,7 @@ private slots:
     void moduleBackupTakesItsAddressAndCode();
     void receiverRestoreNeedsItsModeBeforeBrowsing();
     void windowLinkStartsTheWizardOnTheControllersConnection();
+    void firmwareSafetyCopiesAreKeptAndOfferedBack();
 
 private:
     void MakeWizard(const std::string& deviceType);
@@ -437,6 +440,60 @@ void TestBackupWizard::windowLinkStartsTheWizardOnTheControllersConnection()
     QCOMPARE(wizard->GroupBox()->title(), QStringLiteral("Восстановление"));
     QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepR1"));
     QVERIFY(m_boxes->Shown().isEmpty());
+}
+
+// Before a panel's firmware is written its state goes to the backup folder; after a failed
+// configuration the installer is told where and may have it written back.
+void TestBackupWizard::firmwareSafetyCopiesAreKeptAndOfferedBack()
+{
+    ClearStoredSettings();
+    m_device = std::make_shared<TSimDevice>(*TSimProfiles::ForDeviceType("QVM-M-e"), std::vector<uint8_t>{});
+    FillRegions(*m_device, 40);
+    const std::vector<uint8_t> original = Regions(*m_device);
+    TAppSettingsForm settings(QStringLiteral("v2_4"));
+    const QString folder = m_folder->filePath(QStringLiteral("kept"));
+    settings.RegBackupPath->setText(folder);
+    TZDevSettingsForm form(&settings, nullptr, QStringLiteral("v2_4"));
+    auto device = m_device;
+    auto* control = new TConnectionControl(
+        &form, [device]() -> std::unique_ptr<TPort> { return std::make_unique<TSimPort>(device); }, &m_clock);
+    control->PumpMessages = false;
+    QVERIFY(control->Link().Connect(SarvoLink::kPanelFirmware).Ok);
+
+    TFirmwareSafetyCopies copies;
+    QVERIFY(TFirmwareSafetyActions::Save(*control, form, copies));
+    QVERIFY(m_boxes->Shown().isEmpty());
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("QVM_M_e_*.rcfg")}, QDir::Files).size(), 1);
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("QVM_M_e_*.rrg")}, QDir::Files).size(), 1);
+    QCOMPARE(control->Link().Device().LinkType(), SarvoLink::kPanelFirmware);
+
+    FillRegions(*m_device, 99); // what a failed configuration may leave behind
+    m_boxes->Answer(QMessageBox::Yes);
+    m_boxes->Acknowledge();
+    TFirmwareSafetyActions::OfferRestore(*control, form, copies);
+    QCOMPARE(m_boxes->Unanswered(), 0);
+    QCOMPARE(m_boxes->Shown().size(), 2);
+    QVERIFY(m_boxes->Shown()[0].contains(QDir::toNativeSeparators(QString::fromStdString(copies.Registrations.string()))));
+    QVERIFY(m_boxes->Shown()[0].contains(QDir::toNativeSeparators(QString::fromStdString(copies.Configuration.string()))));
+    QVERIFY(Regions(*m_device) == original);
+
+    // Declined: nothing is written.
+    FillRegions(*m_device, 99);
+    m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::No);
+    TFirmwareSafetyActions::OfferRestore(*control, form, copies);
+    QCOMPARE(m_boxes->Shown().size(), 1);
+    QVERIFY(Regions(*m_device) != original);
+
+    // The copies cannot be made: the installer decides whether the update goes on.
+    m_device->Unplug();
+    m_boxes->Clear();
+    m_boxes->Answer(QMessageBox::No);
+    TFirmwareSafetyCopies none;
+    QVERIFY(!TFirmwareSafetyActions::Save(*control, form, none));
+    QCOMPARE(m_boxes->Shown().size(), 1);
+    QVERIFY(m_boxes->Shown()[0].contains(QStringLiteral("Записать ПО без сохранения?")));
+    QCOMPARE(m_boxes->Unanswered(), 0);
 }
 
 int main(int argc, char* argv[])
