@@ -1017,4 +1017,138 @@
         <translation>Choose: </translation>
     </message>
 </context>
+<context>
+    <name>TRBackupWizardPage</name>
+    <message>
+        <source>Режим создания резервной копии.</source>
+        <translation>Backup creation mode.</translation>
+    </message>
+    <message>
+        <source>Выберите тип прибора</source>
+        <translation>Choose the device type</translation>
+    </message>
+    <message>
+        <source>Устанавливается связь с прибором и считывание сведений о регистрации. Пожалуйста подождите...</source>
+        <translation>Connecting to the device and reading the registration data. Please wait...</translation>
+    </message>
+    <message>
+        <source>Сведения о регистрации успешно считаны. Укажите дополнительные параметры необходимые для сохранения файла и нажмите 'Далее'.</source>
+        <translation>The registration data has been read. Enter the parameters needed to save the file and press 'Next'.</translation>
+    </message>
+    <message>
+        <source>В приборе нет сведений о регистрации радиоустройств. Нажмите 'Готово'.</source>
+        <translation>The device holds no radio-device registrations. Press 'Finish'.</translation>
+    </message>
+    <message>
+        <source>Не удалось установить связь с прибором или считать сведения о регистрации. Проверьте подключение и нажмите '&lt; Назад', чтобы повторить попытку.</source>
+        <translation>Could not connect to the device or read its registration data. Check the connection and press '&lt; Back' to try again.</translation>
+    </message>
+    <message>
+        <source>Резервная копия успешно создана. Нажмите 'Готово'.</source>
+        <translation>The backup has been created. Press 'Finish'.</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Использовать имя файла и путь сохранения по умолчанию</source>
+        <translation>Use the default file name and folder</translation>
+    </message>
+    <message>
+        <source>Номер объекта (системы)</source>
+        <translation>Object (system) number</translation>
+    </message>
+    <message>
+        <source>Адрес прибора в системе</source>
+        <translation>Device address in the system</translation>
+    </message>
+    <message>
+        <source>Режим работы в системе</source>
+        <translation>Operating mode in the system</translation>
+    </message>
+    <message>
+        <source>Имя файла резервной копии</source>
+        <translation>Backup file name</translation>
+    </message>
+    <message>
+        <source>Код конфигурации</source>
+        <translation>Configuration code</translation>
+    </message>
+    <message>
+        <source>Режим восстановления резервной копии.</source>
+        <translation>Backup restore mode.</translation>
+    </message>
+    <message>
+        <source>Устанавливается связь с прибором. Пожалуйста подождите...</source>
+        <translation>Connecting to the device. Please wait...</translation>
+    </message>
+    <message>
+        <source>Связь с прибором установлена. Укажите файл резервной копии и нажмите кнопку 'Далее'.</source>
+        <translation>The device is connected. Choose the backup file and press 'Next'.</translation>
+    </message>
+    <message>
+        <source>Обзор...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Не удалось установить связь с прибором. Проверьте подключение и нажмите '&lt; Назад', чтобы повторить попытку.</source>
+        <translation>Could not connect to the device. Check the connection and press '&lt; Back' to try again.</translation>
+    </message>
+    <message>
+        <source>Резервная копия успешно восстановлена. Нажмите 'Готово'.</source>
+        <translation>The backup has been restored. Press 'Finish'.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать сведения о регистрации в прибор.</source>
+        <translation>Could not write the registration data to the device.</translation>
+    </message>
+    <message>
+        <source>Запись сведений о регистрации в прибор. Пожалуйста подождите...</source>
+        <translation>Writing the registration data to the device. Please wait...</translation>
+    </message>
+    <message>
+        <source>&lt; Назад</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Далее &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Сохранение настроек и регистраций прибора перед обновлением ПО...</source>
+        <translation>Saving the device's settings and registrations before the firmware update...</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить настройки и регистрации прибора перед обновлением ПО.</source>
+        <translation>Could not save the device's settings and registrations before the firmware update.</translation>
+    </message>
+    <message>
+        <source>Записать ПО без сохранения?</source>
+        <translation>Write the firmware without them?</translation>
+    </message>
+    <message>
+        <source>Настройки и регистрации прибора до обновления ПО сохранены в файлах:</source>
+        <translation>The device's settings and registrations from before the firmware update are saved in:</translation>
+    </message>
+    <message>
+        <source>Записать их в прибор?</source>
+        <translation>Write them to the device?</translation>
+    </message>
+    <message>
+        <source>Настройки и регистрации прибора восстановлены.</source>
+        <translation>The device's settings and registrations have been restored.</translation>
+    </message>
+    <message>
+        <source>Не удалось восстановить настройки и регистрации прибора.</source>
+        <translation>Could not restore the device's settings and registrations.</translation>
+    </message>
+</context>
 </TS>
