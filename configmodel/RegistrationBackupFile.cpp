@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <span>
-#include <sys/stat.h>
 
 #include "common/AtomicFile.h"
 #include "common/BoundedFileReader.h"
@@ -224,12 +223,6 @@ TBackupHeader LoadText(const std::filesystem::path& path, std::span<const std::u
   return header;
 }
 
-void RestrictToOwner(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ignored);
-}
-
 }  // namespace
 
 std::uint16_t TRegistrationBackupFile::ObjectNumberOfName(const std::string& fileName) {
@@ -269,12 +262,8 @@ bool TRegistrationBackupFile::Save(TSarvoMemoryMapImage& image, const std::files
                                    std::string& error) {
   const TBytes bytes = Encode(image, error);
   if (bytes.empty()) return false;
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(path, ec);
-  if (!kelmo::AtomicFile::Write(path, bytes, &error)) return false;
   // Registrations are the keys to a site's radio network: a new backup is its owner's.
-  if (!existed) RestrictToOwner(path);
-  return true;
+  return kelmo::AtomicFile::Write(path, bytes, &error, kelmo::NewFileAccess::Private);
 }
 
 bool TRegistrationBackupFile::Load(TSarvoMemoryMapImage& image, const std::filesystem::path& path,

@@ -202,7 +202,7 @@ TSessionResult TBackupSession::Load(const std::filesystem::path& path)
         return TSessionResult::Refusal("no device is prepared for a restore", kReadFailedMessage);
     SarvoMap::TSarvoMemoryMapImage& image = map_->Image();
     if (!image.LoadBackupFile(path))
-        return TSessionResult::Failure("the backup does not fit this device: " + image.LastFileError(),
+        return TSessionResult::Failure("the backup was not loaded: " + image.LastFileError(),
                                        kReadFailedMessage);
     map_->LoadFromImage(image);
     loaded_ = true;

@@ -168,9 +168,9 @@ TEST_F(KelmoBackup, RefusalsNameTheirCause)
         {"backup restore --port sim:QVM-M-e", 2, "needs a FILE"},
         {"backup create -o " + (dir / "x.rrg").string() + " --port sim:QVM-RPU", 1, "not a panel"},
         {"backup create -o " + (dir / "x.rrg").string() + " --port sim:QV-D-e", 1, "keeps no registrations"},
-        {"backup restore " + (dir / "rpu.rrg").string() + " --port sim:QVM-M-e", 1, "does not fit this device"},
-        {"backup restore " + (dir / "none.rrg").string() + " --port sim:QVM-M-e", 1, "Cannot open"},
-        {"backup show " + (dir / "none.rrg").string(), 1, "Cannot open"},
+        {"backup restore " + (dir / "rpu.rrg").string() + " --port sim:QVM-M-e", 1, "keeps no registrations in"},
+        {"backup restore " + (dir / "none.rrg").string() + " --port sim:QVM-M-e", 1, "No such file"},
+        {"backup show " + (dir / "none.rrg").string(), 1, "No such file"},
     };
     for (const TCase& c : cases) {
         const TRun run = Kelmo(c.Args);

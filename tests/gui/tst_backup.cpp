@@ -418,16 +418,16 @@ void TestBackupWizard::windowLinkStartsTheWizardOnTheControllersConnection()
     QVERIFY(wizard);
     QCOMPARE(wizard->GroupBox()->title(), QStringLiteral("Создание"));
     QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepC1"));
-    QVERIFY(form.StatusPanel(0)->text().isEmpty());
+    QVERIFY(form.StatusText(0).isEmpty());
     wizard->findChild<TRadioGroup*>(QStringLiteral("BackupWizRG1"))->Button(0)->click();
     wizard->findChild<QPushButton*>(QStringLiteral("WizNext"))->click();
     QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepC3"));
     QVERIFY(control->Link().IsConnected());
-    QVERIFY(form.StatusPanel(1)->text().contains(QStringLiteral("ev1.9.4")));
+    QVERIFY(form.StatusText(1).contains(QStringLiteral("ev1.9.4")));
     QTest::keyClicks(wizard->findChild<QLineEdit*>(QStringLiteral("WizObjNumEdit")), QStringLiteral("31"));
     wizard->findChild<QPushButton*>(QStringLiteral("WizNext"))->click();
     QCOMPARE(wizard->CurrentStep(), QStringLiteral("StepC6"));
-    QCOMPARE(form.StatusPanel(0)->text(), Msg(288));
+    QCOMPARE(form.StatusText(0), Msg(288));
     const QStringList saved = QDir(m_folder->filePath(QStringLiteral("mine"))).entryList(QDir::Files);
     QCOMPARE(saved.size(), 1);
     QVERIFY2(saved.first().startsWith(QStringLiteral("QVM_M_e9_")) &&
