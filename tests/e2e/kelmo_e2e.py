@@ -515,6 +515,13 @@ def firmware_run(desktop, bin_dir, messages, work):
         box = p.message_box(m(167), 60)
         p.answer(box, "default")
 
+    def kept():
+        folder = os.path.join(home, ".local", "share", "Orvek", "KelmoR", "reg")
+        names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        suffixes = sorted(os.path.splitext(name)[1] for name in names if name.startswith("QVM_M_e9_"))
+        if suffixes != [".rcfg", ".rrg"]:
+            raise StepFailed(f"the backup folder holds {names}")
+
     def reconnect():
         p.mark()
         p.key("F5")
@@ -531,6 +538,7 @@ def firmware_run(desktop, bin_dir, messages, work):
     s.step('"Обновление ПО" → "Обновление ПО прибора", connect (F5)', open_area)
     s.step('"Открыть файл ПО...": a 1.9.5 file from the user\'s own folder', open_file)
     s.step('"Записать ПО" answering the questions: written and configured', write)
+    s.step("the panel's settings and registrations from before were kept in the backup folder", kept)
     s.step("connect again: the panel reports 1.9.5", reconnect)
     s.step("close the window", close)
     s.step("exit status 0", s.check_exit, while_running=False)
