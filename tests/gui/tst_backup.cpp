@@ -20,6 +20,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/Localization.h"
 #include "sim/SimDevice.h"
+#include "sim/SimFaultPlan.h"
 #include "shell/AppSettingsForm.h"
 #include "sim/SimProfiles.h"
 #include "ui/ZDevSettingsForm.h"
@@ -80,6 +81,7 @@ private slots:
     void devicesWithoutRegistrationsEndAtTheirStep();
     void moduleBackupTakesItsAddressAndCode();
     void receiverRestoreNeedsItsModeBeforeBrowsing();
+    void failedWriteEndsAtStepR7();
     void windowLinkStartsTheWizardOnTheControllersConnection();
     void firmwareSafetyCopiesAreKeptAndOfferedBack();
 
@@ -396,6 +398,35 @@ void TestBackupWizard::receiverRestoreNeedsItsModeBeforeBrowsing()
     });
     Press("BrowseBackupFileBtn");
     QCOMPARE(asked.ProposedName, QStringLiteral("qvm_rtr*"));
+}
+
+void TestBackupWizard::failedWriteEndsAtStepR7()
+{
+    MakeWizard("QVM-M-e");
+    Choose(false, 0);
+    Press("WizNext");
+    QTest::keyClicks(m_wizard->findChild<QLineEdit*>(QStringLiteral("WizObjNumEdit")), QStringLiteral("1"));
+    Press("WizNext");
+    QCOMPARE(m_wizard->CurrentStep(), QStringLiteral("StepC6"));
+    const QString file = QDir(m_folder->filePath(QStringLiteral("reg")))
+                             .filePath(m_wizard->findChild<QLineEdit*>(QStringLiteral("WizDefaultFileName"))->text());
+    Press("WizFinish");
+
+    Choose(true, 0);
+    Press("WizNext");
+    TFileDialogs::SetChooser([&](const TFileDialogs::TRequest&) { return TFileDialogs::TChoice{file, 0}; });
+    Press("BrowseBackupFileBtn");
+    QVERIFY(Button("WizNext")->isEnabled());
+    m_device->SetFaultPlan({TSimFaultKind::DropReply, 1, 0, 0});
+    Press("WizNext");
+    QCOMPARE(m_wizard->CurrentStep(), QStringLiteral("StepR7"));
+    QCOMPARE(m_status[0], Msg(303));
+    QVERIFY(!Button("WizNext")->isEnabled());
+    m_device->SetFaultPlan({});
+    Press("WizPrev"); // back to the file, to try again
+    QCOMPARE(m_wizard->CurrentStep(), QStringLiteral("StepR3"));
+    QVERIFY(Button("WizNext")->isEnabled());
+    QVERIFY(m_boxes->Shown().isEmpty());
 }
 
 // The window's backup links open the wizard in its create or restore mode; it works on
