@@ -94,6 +94,37 @@ TEST_F(KelmoBackup, RestoreBringsBackWhatTheBackupHeldAcrossLayouts)
     }
 }
 
+// The simulated panels keep their radio network in the registration regions: a network
+// cleared after the backup is the same network again once the backup is restored, also in
+// a panel of the wider layout.
+TEST_F(KelmoBackup, RestoredRegistrationsBringTheRadioNetworkBack)
+{
+    TSimProcess narrow("QVM-D-e", dir / "narrow.sock");
+    TSimProcess wide("QVM-D-e-13", dir / "wide.sock");
+    ASSERT_TRUE(narrow.Running() && wide.Running());
+    const std::string narrowPort = " --port unix:" + (dir / "narrow.sock").string();
+    const std::string widePort = " --port unix:" + (dir / "wide.sock").string();
+    const TRun network = Kelmo("radio tables" + narrowPort);
+    ASSERT_EQ(network.Status, 0) << network.Err;
+    ASSERT_NE(network.Out.find("receiver 1: registered"), std::string::npos) << network.Out;
+    ASSERT_EQ(Kelmo("backup create -o " + (dir / "net.rrg").string() + narrowPort).Status, 0);
+
+    for (const auto& [port, regions] : {std::pair{narrowPort, kNarrowRegions}, std::pair{widePort, kWideRegions}}) {
+        for (const TRegion& region : regions) {
+            WriteFile(dir / "zero.bin", std::vector<uint8_t>(static_cast<size_t>(region.Size), 0));
+            ASSERT_EQ(Kelmo("memory write --start " + std::to_string(region.Start) + " -i " +
+                            (dir / "zero.bin").string() + port)
+                          .Status,
+                      0);
+        }
+        const TRun cleared = Kelmo("radio tables" + port);
+        EXPECT_EQ(cleared.Out.find("receiver 1: registered"), std::string::npos) << cleared.Out;
+        const TRun restored = Kelmo("backup restore " + (dir / "net.rrg").string() + port);
+        ASSERT_EQ(restored.Status, 0) << restored.Err;
+        EXPECT_EQ(Kelmo("radio tables" + port).Out, network.Out) << port;
+    }
+}
+
 TEST_F(KelmoBackup, ReceiverAndModuleBackupsCarryTheirAddressAndRoundTrip)
 {
     TSimProcess receiver("QVM-RPU-NEW", dir / "rpu.sock");
