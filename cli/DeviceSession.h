@@ -1,5 +1,6 @@
 #pragma once
 #include "cli/CommandRegistry.h"
+#include "cli/InterruptGuard.h"
 #include "cli/TerminalProgress.h"
 #include "session/DeviceConnection.h"
 
@@ -23,6 +24,8 @@ public:
     int OpenPort();
     TPort* Port() { return connection_ ? &connection_->Port() : nullptr; }
     // Writes a failed result's cause; returns the exit code for it (kOk on success).
+    // After SIGINT or SIGTERM it is kInterrupted, whatever the result, so the command
+    // ends there and touches no output file.
     int Report(const TSessionResult& result);
 
     TDeviceConnection& Connection() { return *connection_; }
@@ -36,6 +39,8 @@ private:
     int Usage(const std::string& text);
 
     TCliContext& context_;
+    // Outlives the connection, so a signal during its release is still only a request.
+    TInterruptGuard interruptGuard_;
     std::unique_ptr<TDeviceConnection> connection_;
     TTerminalProgress progress_;
 };

@@ -3,8 +3,10 @@
 #include "link/Crc16.h"
 #include "sim/SocketPacketProtocol.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,7 +16,44 @@
 
 namespace {
 constexpr int kPollMs = 200;
+
+std::string KindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return "a regular file";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device node";
+    return "not a socket";
 }
+
+bool FillAddress(const std::string& path, sockaddr_un& address)
+{
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// errno of a connection attempt to the socket at `address`; 0 when something accepted it.
+int ConnectError(const sockaddr_un& address)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0)
+        return errno;
+    const int result = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int error = result == 0 ? 0 : errno;
+    ::close(probe);
+    return error;
+}
+} // namespace
 
 TSimSocketServer::TSimSocketServer(std::shared_ptr<TSimDevice> device, std::string socketPath)
     : device_(std::move(device)), path_(std::move(socketPath))
@@ -23,33 +62,76 @@ TSimSocketServer::TSimSocketServer(std::shared_ptr<TSimDevice> device, std::stri
 
 TSimSocketServer::~TSimSocketServer()
 {
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
+    if (listenFd_ < 0)
+        return;
+    ::close(listenFd_);
+    // Someone may have put another file there since; only our own socket goes.
+    if (StillOurSocket())
         ::unlink(path_.c_str());
+}
+
+bool TSimSocketServer::StillOurSocket() const
+{
+    struct stat info {};
+    return ::lstat(path_.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_dev == socketDevice_ &&
+           info.st_ino == socketInode_;
+}
+
+bool TSimSocketServer::MakeRoomForSocket(std::string& error) const
+{
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return true;
+        error = path_ + ": " + std::strerror(errno);
+        return false;
     }
+    if (!S_ISSOCK(info.st_mode)) {
+        error = path_ + " is " + KindOf(info.st_mode) + ", not a socket; it is left as it is";
+        return false;
+    }
+    sockaddr_un address{};
+    FillAddress(path_, address);
+    const int connectError = ConnectError(address);
+    if (connectError != ECONNREFUSED) {
+        error = connectError == 0 || connectError == EAGAIN || connectError == EPROTOTYPE
+                    ? "another program is listening on " + path_ + "; it is left as it is"
+                    : path_ + ": " + std::strerror(connectError) + "; it is left as it is";
+        return false;
+    }
+    // Nobody listens: the socket of a simulator that did not end cleanly.
+    if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot remove the stale socket " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool TSimSocketServer::Listen(std::string& error)
 {
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path_.empty() || path_.size() >= sizeof address.sun_path) {
+    if (!FillAddress(path_, address)) {
         error = "socket path must be 1 to " + std::to_string(sizeof address.sun_path - 1) + " characters";
         return false;
     }
-    std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+    if (!MakeRoomForSocket(error))
+        return false;
     listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) {
         error = std::strerror(errno);
         return false;
     }
-    ::unlink(path_.c_str());
     if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 1) != 0) {
+        ::listen(listenFd_, 4) != 0) {
         error = path_ + ": " + std::strerror(errno);
         ::close(listenFd_);
         listenFd_ = -1;
         return false;
+    }
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) == 0) {
+        socketDevice_ = info.st_dev;
+        socketInode_ = info.st_ino;
     }
     return true;
 }
@@ -63,23 +145,40 @@ void TSimSocketServer::Run(const std::atomic<bool>& stop)
         const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
+        device_->ResetProtocol();
         Serve(client, stop);
         ::close(client);
+        device_->ResetProtocol(); // nothing the client left half done is kept while idle
     }
+}
+
+void TSimSocketServer::RefuseWaitingClient()
+{
+    const int waiting = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (waiting < 0)
+        return;
+    const uint8_t busy = SimSocket::kBusy;
+    ::send(waiting, &busy, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(waiting);
 }
 
 void TSimSocketServer::Serve(int client, const std::atomic<bool>& stop)
 {
     uint8_t request[1 + SimSocket::kMaxPacket + 1];
     while (!stop) {
-        pollfd waiting{client, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, kPollMs);
-        if (ready == 0 && !device_->IsPlugged())
-            return; // unplugged between exchanges: the client learns of it at once
-        if (ready == 0)
+        pollfd waiting[2] = {{client, POLLIN, 0}, {listenFd_, POLLIN, 0}};
+        const int ready = ::poll(waiting, 2, kPollMs);
+        if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
             return;
+        if ((waiting[1].revents & POLLIN) != 0)
+            RefuseWaitingClient();
+        if ((waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            if (!device_->IsPlugged())
+                return; // unplugged between exchanges: the client learns of it at once
+            continue;
+        }
         const ssize_t got = ::recv(client, request, sizeof request, 0);
         if (got <= 0)
             return;

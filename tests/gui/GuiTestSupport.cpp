@@ -85,4 +85,10 @@ QObject* ChildNamed(const QObject& parent, const QString& name, const QMetaObjec
 QAction* Command(const QObject& window, const QString& actionName)
 {
     return Child<QAction>(window, actionName);
+void RunDueEvents()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
