@@ -49,14 +49,21 @@ int TDeviceSession::Usage(const std::string& text)
     return CliExit::kUsage;
 }
 
+int TDeviceSession::StopIfInterrupted()
+{
+    if (!TInterruptGuard::Requested())
+        return CliExit::kOk;
+    progress_.Finish();
+    context_.Err << "kelmo: interrupted by " << (TInterruptGuard::Signal() == SIGTERM ? "SIGTERM" : "SIGINT")
+                 << "; the transfer was stopped between packets and the device released\n";
+    return CliExit::kInterrupted;
+}
+
 int TDeviceSession::Report(const TSessionResult& result)
 {
     progress_.Finish();
-    if (TInterruptGuard::Requested()) {
-        context_.Err << "kelmo: interrupted by " << (TInterruptGuard::Signal() == SIGTERM ? "SIGTERM" : "SIGINT")
-                     << "; the transfer was stopped between packets and the device released\n";
-        return CliExit::kInterrupted;
-    }
+    if (const int status = StopIfInterrupted(); status != CliExit::kOk)
+        return status;
     if (result.Ok)
         return CliExit::kOk;
     context_.Err << "kelmo: " << result.Cause << '\n';

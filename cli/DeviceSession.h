@@ -27,6 +27,9 @@ public:
     // After SIGINT or SIGTERM it is kInterrupted, whatever the result, so the command
     // ends there and touches no output file.
     int Report(const TSessionResult& result);
+    // kInterrupted (said as Report says it) once SIGINT or SIGTERM came, else kOk: for
+    // commands whose exchanges do not end in a session result.
+    int StopIfInterrupted();
 
     TDeviceConnection& Connection() { return *connection_; }
     TSarvoDevice& Device() { return connection_->Device(); }

@@ -116,7 +116,7 @@ void TSimDevice::RecordFrame(const std::vector<uint8_t>& frame)
         return;
     if (frames_.size() == frameHistoryLimit_)
         frames_.pop_front();
-    RecordFrame(frame);
+    frames_.push_back(frame);
 }
 
 void TSimDevice::CountPacket()

@@ -16,6 +16,8 @@
 
 namespace {
 constexpr int kPollMs = 200;
+// Refused clients that have not sent their request yet; beyond this the oldest is dropped.
+constexpr size_t kMostRefused = 8;
 
 std::string KindOf(mode_t mode)
 {
@@ -62,6 +64,8 @@ TSimSocketServer::TSimSocketServer(std::shared_ptr<TSimDevice> device, std::stri
 
 TSimSocketServer::~TSimSocketServer()
 {
+    for (const int fd : refused_)
+        ::close(fd);
     if (listenFd_ < 0)
         return;
     ::close(listenFd_);
@@ -136,11 +140,25 @@ bool TSimSocketServer::Listen(std::string& error)
     return true;
 }
 
+std::vector<pollfd> TSimSocketServer::PollSet(int client) const
+{
+    std::vector<pollfd> set;
+    if (client >= 0)
+        set.push_back({client, POLLIN, 0});
+    set.push_back({listenFd_, POLLIN, 0});
+    for (const int fd : refused_)
+        set.push_back({fd, POLLIN, 0});
+    return set;
+}
+
 void TSimSocketServer::Run(const std::atomic<bool>& stop)
 {
     while (!stop && listenFd_ >= 0) {
-        pollfd waiting{listenFd_, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMs) <= 0)
+        std::vector<pollfd> waiting = PollSet(-1);
+        if (::poll(waiting.data(), waiting.size(), kPollMs) <= 0)
+            continue;
+        SettleRefused(waiting, 1);
+        if ((waiting[0].revents & POLLIN) == 0)
             continue;
         const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
@@ -159,31 +177,53 @@ void TSimSocketServer::RefuseWaitingClient()
         return;
     const uint8_t busy = SimSocket::kBusy;
     ::send(waiting, &busy, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    ::close(waiting);
+    if (refused_.size() == kMostRefused) {
+        ::close(refused_.front());
+        refused_.erase(refused_.begin());
+    }
+    refused_.push_back(waiting);
+}
+
+void TSimSocketServer::SettleRefused(const std::vector<pollfd>& polled, size_t first)
+{
+    std::vector<int> settled;
+    for (size_t i = first; i < polled.size(); ++i) {
+        if (polled[i].revents == 0)
+            continue;
+        uint8_t request[1 + SimSocket::kMaxPacket + 1];
+        while (::recv(polled[i].fd, request, sizeof request, MSG_DONTWAIT) > 0) {
+        }
+        settled.push_back(polled[i].fd);
+    }
+    for (const int fd : settled) {
+        ::close(fd);
+        refused_.erase(std::find(refused_.begin(), refused_.end(), fd));
+    }
 }
 
 void TSimSocketServer::Serve(int client, const std::atomic<bool>& stop)
 {
     uint8_t request[1 + SimSocket::kMaxPacket + 1];
     while (!stop) {
-        pollfd waiting[2] = {{client, POLLIN, 0}, {listenFd_, POLLIN, 0}};
-        const int ready = ::poll(waiting, 2, kPollMs);
+        std::vector<pollfd> waiting = PollSet(client);
+        const int ready = ::poll(waiting.data(), waiting.size(), kPollMs);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
             return;
+        // The client first: one that has left makes room for whoever connected since.
+        if ((waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t got = ::recv(client, request, sizeof request, 0);
+            if (got <= 0)
+                return;
+            if (!Answer(client, request, static_cast<size_t>(got)) || !device_->IsPlugged())
+                return; // an unplugged device ends the connection, as USB removal would
+        } else if (!device_->IsPlugged()) {
+            return; // unplugged between exchanges: the client learns of it at once
+        }
+        SettleRefused(waiting, 2);
         if ((waiting[1].revents & POLLIN) != 0)
             RefuseWaitingClient();
-        if ((waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-            if (!device_->IsPlugged())
-                return; // unplugged between exchanges: the client learns of it at once
-            continue;
-        }
-        const ssize_t got = ::recv(client, request, sizeof request, 0);
-        if (got <= 0)
-            return;
-        if (!Answer(client, request, static_cast<size_t>(got)) || !device_->IsPlugged())
-            return; // an unplugged device ends the connection, as USB removal would
     }
 }
 

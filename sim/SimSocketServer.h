@@ -3,9 +3,12 @@
 
 #include <sys/types.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Serves one simulated device over an AF_UNIX SOCK_SEQPACKET socket, one client at a
 // time (see SocketPacketProtocol.h). The device keeps its memory and radio network across
@@ -30,12 +33,17 @@ private:
     void Serve(int client, const std::atomic<bool>& stop);
     // Tells a client that connects while another one is served that the device is taken.
     void RefuseWaitingClient();
+    // A refused client is hung up on once its open request has been read (or it left):
+    // closing on a request not yet read would reset the connection and lose the refusal.
+    void SettleRefused(const std::vector<pollfd>& polled, size_t first);
+    std::vector<pollfd> PollSet(int client) const;
     bool Answer(int client, const uint8_t* request, size_t length);
     bool StillOurSocket() const;
 
     std::shared_ptr<TSimDevice> device_;
     std::string path_;
     int listenFd_ = -1;
+    std::vector<int> refused_;
     dev_t socketDevice_ = 0;
     ino_t socketInode_ = 0;
 };
