@@ -157,12 +157,13 @@ TEST_F(KelmoInterrupted, AClientKilledMidTransferLeavesTheSimulatorServing)
         std::vector<std::string> command;
     };
     const Case cases[] = {
-        {"extended memory read", "QVM-D-e", {"memory", "read", "--start", "0", "--size", "32768", "-o", "out.bin"}},
+        {"extended memory read", "QVM-D-e", {"memory", "read", "--start", "0", "--size", "16384", "-o", "out.bin"}},
         {"extended memory write", "QVM-D-e", {"memory", "write", "--start", "0", "-i", "in.bin"}},
-        {"classic memory read", "QV-D-d", {"memory", "read", "--start", "0", "--size", "16384", "-o", "out.bin"}},
+        {"classic memory read", "QV-D-d", {"memory", "read", "--start", "0", "--size", "4096", "-o", "out.bin"}},
         {"classic memory write", "QV-D-d", {"memory", "write", "--start", "0", "-i", "in.bin"}},
     };
-    std::ofstream(folder / "in.bin", std::ios::binary) << std::string(16384, '\x5A');
+    // Memory sizes: 22000 bytes on QVM-D-e, 4352 on QV-D-d.
+    std::ofstream(folder / "in.bin", std::ios::binary) << std::string(4096, '\x5A');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSimProcess sim(c.type, socket);
@@ -204,7 +205,7 @@ TEST_F(KelmoInterrupted, AStopSignalEndsTheTransferAndKeepsTheOutputFile)
         const fs::path output = folder / "kept.bin";
         std::ofstream(output, std::ios::binary) << "the reading of yesterday";
         {
-            TTerminalKelmo kelmo({"memory", "read", "--start", "0", "--size", "32768", "-o", output.string(), "--port",
+            TTerminalKelmo kelmo({"memory", "read", "--start", "0", "--size", "16384", "-o", output.string(), "--port",
                                   "unix:" + socket.string()});
             ASSERT_TRUE(kelmo.Started());
             ASSERT_TRUE(kelmo.WaitForProgress(10)) << kelmo.Shown();
