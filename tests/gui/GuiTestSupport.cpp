@@ -85,6 +85,8 @@ QObject* ChildNamed(const QObject& parent, const QString& name, const QMetaObjec
 QAction* Command(const QObject& window, const QString& actionName)
 {
     return Child<QAction>(window, actionName);
+}
+
 void RunDueEvents()
 {
     for (int pass = 0; pass < 3; ++pass) {
