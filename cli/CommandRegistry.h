@@ -20,6 +20,8 @@ namespace CliExit {
 constexpr int kOk = 0;
 constexpr int kDeviceError = 1;
 constexpr int kUsage = 2;
+// Stopped by SIGINT or SIGTERM (128 + SIGINT, as shells report Ctrl-C).
+constexpr int kInterrupted = 130;
 } // namespace CliExit
 
 // One subcommand: the words that name it ("memory", "read"), its synopsis and its work.

@@ -49,9 +49,21 @@ int TDeviceSession::Usage(const std::string& text)
     return CliExit::kUsage;
 }
 
+int TDeviceSession::StopIfInterrupted()
+{
+    if (!TInterruptGuard::Requested())
+        return CliExit::kOk;
+    progress_.Finish();
+    context_.Err << "kelmo: interrupted by " << (TInterruptGuard::Signal() == SIGTERM ? "SIGTERM" : "SIGINT")
+                 << "; the transfer was stopped between packets and the device released\n";
+    return CliExit::kInterrupted;
+}
+
 int TDeviceSession::Report(const TSessionResult& result)
 {
     progress_.Finish();
+    if (const int status = StopIfInterrupted(); status != CliExit::kOk)
+        return status;
     if (result.Ok)
         return CliExit::kOk;
     context_.Err << "kelmo: " << result.Cause << '\n';
@@ -85,6 +97,7 @@ int TDeviceSession::MakeConnection()
     connection_ = std::make_unique<TDeviceConnection>(std::move(port));
     connection_->SetRemovalHandler([this]() { context_.Err << "kelmo: the device was removed\n"; });
     connection_->Device().SetProgressGauge(progress_.Gauge());
+    connection_->Device().SetStopRequest([]() { return TInterruptGuard::Requested(); });
     return CliExit::kOk;
 }
 

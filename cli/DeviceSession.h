@@ -1,5 +1,6 @@
 #pragma once
 #include "cli/CommandRegistry.h"
+#include "cli/InterruptGuard.h"
 #include "cli/TerminalProgress.h"
 #include "session/DeviceConnection.h"
 
@@ -25,7 +26,12 @@ public:
     int Attach() { return MakeConnection(); }
     TPort* Port() { return connection_ ? &connection_->Port() : nullptr; }
     // Writes a failed result's cause; returns the exit code for it (kOk on success).
+    // After SIGINT or SIGTERM it is kInterrupted, whatever the result, so the command
+    // ends there and touches no output file.
     int Report(const TSessionResult& result);
+    // kInterrupted (said as Report says it) once SIGINT or SIGTERM came, else kOk: for
+    // commands whose exchanges do not end in a session result.
+    int StopIfInterrupted();
 
     TDeviceConnection& Connection() { return *connection_; }
     TSarvoDevice& Device() { return connection_->Device(); }
@@ -38,6 +44,8 @@ private:
     int Usage(const std::string& text);
 
     TCliContext& context_;
+    // Outlives the connection, so a signal during its release is still only a request.
+    TInterruptGuard interruptGuard_;
     std::unique_ptr<TDeviceConnection> connection_;
     TTerminalProgress progress_;
 };

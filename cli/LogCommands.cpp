@@ -88,6 +88,8 @@ int RunLogRead(TCliContext& context)
     const int status = configMode ? ReadConfigMode(context, session, reader) : ReadDirect(context, session, reader);
     if (status != CliExit::kOk)
         return status;
+    if (const int stopped = session.StopIfInterrupted(); stopped != CliExit::kOk)
+        return stopped; // no file from a reading the user broke off
     session.Progress().Finish();
     if (!reader.SaveToFile(*output))
         return Fail(context, "cannot save " + *output + ": " + reader.LastErrorText());

@@ -16,7 +16,7 @@ void PrintUsage(std::ostream& out)
            "output: --format json for identify, config show, config diff and radio tables\n"
            "firmware: files in --dir D (default: base beside the program); write asks unless --yes\n"
            "--version prints the version\n"
-           "exit codes: 0 success, 1 device or protocol error, 2 usage\n";
+           "exit codes: 0 success, 1 device or protocol error, 2 usage, 130 stopped by Ctrl-C or SIGTERM\n";
 }
 } // namespace
 

@@ -16,4 +16,6 @@ constexpr uint8_t kNone = 0;
 constexpr uint8_t kRefused = 2;
 constexpr uint8_t kChecksum = 3;
 constexpr uint8_t kNoReply = 4;
+// The host stopped the exchange between packets (TSarvoDevice::SetStopRequest).
+constexpr uint8_t kStopped = 5;
 } // namespace SarvoError

@@ -51,6 +51,15 @@ void TSarvoDevice::PumpMessages()
         messagePump_();
 }
 
+bool TSarvoDevice::GoOnBetweenPackets()
+{
+    PumpMessages();
+    if (!stopRequested_ || !stopRequested_())
+        return true;
+    lastError_ = SarvoError::kStopped;
+    return false;
+}
+
 bool TSarvoDevice::WriteEachByte(const uint8_t* data, uint32_t count)
 {
     for (uint32_t i = 0; i < count; ++i)
@@ -470,7 +479,8 @@ bool TSarvoDevice::ReadAllTables()
 {
     Wait(500);
     for (TSarvoTable& table : tables_) {
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
         if (!ReadTable(table))
             return false;
     }

@@ -106,6 +106,11 @@ public:
     // --- host hooks -------------------------------------------------------------
     // Lets the user interface process pending events between packets of long exchanges.
     void SetMessagePump(std::function<void()> pump) { messagePump_ = std::move(pump); }
+    // Asked between packets of memory transfers, after the message pump: true ends the
+    // transfer there with LastError kStopped, so an interrupted host never leaves a
+    // packet half sent. Firmware writes are not stopped half-way: the device would be
+    // left without a firmware to start.
+    void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
     void SetProgressGauge(TProgressGauge gauge) { gauge_ = std::move(gauge); }
     void ClearProgressGauge() { gauge_ = TProgressGauge{}; }
     const TProgressGauge& ProgressGauge() const { return gauge_; }
@@ -125,6 +130,8 @@ private:
     uint16_t CrcInit() const;
     void Wait(uint32_t ms);
     void PumpMessages();
+    // Pumps messages; false (LastError kStopped) when the host asked to stop.
+    bool GoOnBetweenPackets();
 
     // identification
     bool ExtendedIdentify();
@@ -184,5 +191,6 @@ private:
     TDeviceDescriptor descriptor_;
     std::vector<TSarvoTable> tables_;
     std::function<void()> messagePump_;
+    std::function<bool()> stopRequested_;
     TProgressGauge gauge_;
 };

@@ -163,7 +163,8 @@ bool TSarvoDevice::ReadBlockExtended(TSarvoTable& block)
         if (!SendAck(0x0000, 0))
             return false;
         gauge_.Advance();
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
     }
     std::copy_n(data.begin(), block.Size(), block.Data());
     return true;
@@ -238,7 +239,8 @@ bool TSarvoDevice::WriteBlockExtended(const TSarvoTable& block)
             return false;
         Wait(2);
         gauge_.Advance();
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
     }
     return true;
 }
@@ -264,7 +266,8 @@ bool TSarvoDevice::ReadBlockPaged(TSarvoTable& block)
         if (!(isShort ? ReadShortPage(firstPage + i, out) : ReadClassicPage(firstPage + i, out)))
             return false;
         gauge_.Advance();
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
     }
     CopyPagesIntoBlock(pages, firstPage, block);
     return true;
@@ -376,7 +379,8 @@ bool TSarvoDevice::WriteBlockClassicPages(const TSarvoTable& block)
         if (!WriteClassicPage(firstPage + i, pages.data() + static_cast<size_t>(i) * kPage))
             return false;
         gauge_.Advance();
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
     }
     return true;
 }
@@ -423,7 +427,8 @@ bool TSarvoDevice::ReadPagesReceiverStream(uint32_t firstPage, uint32_t pageCoun
             return false;
         }
         gauge_.Advance();
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
     }
     uint8_t crc[2] = {};
     if (!ReadEachByte(crc, 2)) {
@@ -474,7 +479,8 @@ bool TSarvoDevice::WriteBlockReceiverStream(const TSarvoTable& block)
         ok = port_->Write(pages.data() + offset, kUsbPacket);
         Wait(10);
         gauge_.Advance();
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
     }
     return FinishClassicWrite(ok, pages.data(), pages.size());
 }
@@ -509,7 +515,8 @@ bool TSarvoDevice::WriteBlockShortPages(const TSarvoTable& block)
         if (!WriteShortPage(k, pages.data() + static_cast<size_t>(k) * kPage))
             return false;
         gauge_.Advance();
-        PumpMessages();
+        if (!GoOnBetweenPackets())
+            return false;
     }
     return true;
 }

@@ -26,8 +26,7 @@ bool TUnixSocketPort::Connect()
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path_.size() >= sizeof address.sun_path) {
-        if (reporter_)
-            reporter_("Error", "The simulator socket path is too long: " + path_);
+        Report("The simulator socket path is too long: " + path_);
         return false;
     }
     std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
@@ -45,15 +44,59 @@ bool TUnixSocketPort::Connect()
     return true;
 }
 
+namespace {
+ssize_t SendWhole(int fd, const uint8_t* data, size_t length)
+{
+    ssize_t sent = 0;
+    do
+        sent = ::send(fd, data, length, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent;
+}
+
+// A signal (Ctrl-C in the CLI) must not pass for a lost device: the exchange goes on and
+// the caller stops between packets.
+ssize_t ReceiveOne(int fd, uint8_t* buffer, size_t capacity, int flags)
+{
+    ssize_t got = 0;
+    do
+        got = ::recv(fd, buffer, capacity, flags);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+} // namespace
+
+void TUnixSocketPort::Report(const std::string& text) const
+{
+    if (reporter_)
+        reporter_("Error", text);
+}
+
+size_t TUnixSocketPort::AskToOpen(uint8_t* answer, size_t capacity)
+{
+    // A busy simulator hangs up after its refusal, so the request may find the socket
+    // closed while the refusal still waits to be read.
+    const uint8_t request = SimSocket::kOpen;
+    SendWhole(fd_, &request, 1);
+    const ssize_t got = ReceiveOne(fd_, answer, capacity, 0);
+    return got > 0 ? static_cast<size_t>(got) : 0;
+}
+
 int TUnixSocketPort::Open()
 {
     if (fd_ < 0 && !Connect())
         return 0;
-    const uint8_t request = SimSocket::kOpen;
     uint8_t answer[2] = {};
-    size_t received = 0;
-    if (!Exchange(&request, 1, answer, sizeof answer, received) || received != 2 || answer[0] != SimSocket::kAnswer)
+    const size_t received = AskToOpen(answer, sizeof answer);
+    if (received >= 1 && answer[0] == SimSocket::kBusy) {
+        Close();
+        Report("the simulator at " + path_ + " is busy with another client");
+        return 1;
+    }
+    if (received != 2 || answer[0] != SimSocket::kAnswer) {
+        Close();
         return 0;
+    }
     open_ = answer[1] == 1;
     if (open_)
         ArmRemoval();
@@ -99,17 +142,33 @@ bool TUnixSocketPort::Exchange(const uint8_t* request, size_t length, uint8_t* a
     received = 0;
     if (fd_ < 0)
         return false;
-    if (::send(fd_, request, length, MSG_NOSIGNAL) != static_cast<ssize_t>(length)) {
+    if (SendWhole(fd_, request, length) != static_cast<ssize_t>(length)) {
         Lost();
         return false;
     }
-    const ssize_t got = ::recv(fd_, answer, capacity, 0);
+    const ssize_t got = ReceiveOne(fd_, answer, capacity, 0);
     if (got <= 0) { // closed (device unplugged) or the server stopped answering
         Lost();
         return false;
     }
     received = static_cast<size_t>(got);
     return true;
+}
+
+void TUnixSocketPort::Purge()
+{
+    if (fd_ < 0)
+        return;
+    uint8_t stale[2 + SimSocket::kMaxRead];
+    for (;;) {
+        const ssize_t got = ReceiveOne(fd_, stale, sizeof stale, MSG_DONTWAIT);
+        if (got == 0) { // the server hung up: the device is gone
+            Lost();
+            return;
+        }
+        if (got < 0)
+            return; // nothing more pending
+    }
 }
 
 bool TUnixSocketPort::Read(uint8_t* buffer, uint32_t count)

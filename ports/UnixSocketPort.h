@@ -6,7 +6,8 @@
 
 // A TPort that carries the USB packets over an AF_UNIX SOCK_SEQPACKET socket to a
 // kelmo-sim process. A read is one IN transfer, gathered by the simulated device. The
-// server hanging up on an open port is the device's removal.
+// server hanging up on an open port is the device's removal. A simulator busy with
+// another client is a device that is there but cannot be opened, said at once.
 class TUnixSocketPort : public TPort {
 public:
     // Safety net against a server that stops answering.
@@ -17,12 +18,16 @@ public:
     TUnixSocketPort(const TUnixSocketPort&) = delete;
     TUnixSocketPort& operator=(const TUnixSocketPort&) = delete;
 
+    // The number of simulators at the path (0 or 1); a busy one counts but stays closed,
+    // and the reporter hears why.
     int Open() override;
     int Reserved1() override { return 0; }
     int Reserved2() override { return 0; }
     bool Read(uint8_t* buffer, uint32_t count) override;
     bool Write(const uint8_t* buffer, uint32_t count) override;
-    void Purge() override {}
+    // Drops answers that came in but were never read (one that arrived after its
+    // exchange gave up), without waiting for more.
+    void Purge() override;
     void Close() override;
     bool IsReady() override { return true; }
     int Reserved3() override { return 0; }
@@ -37,6 +42,9 @@ public:
 private:
     bool Connect();
     bool Exchange(const uint8_t* request, size_t length, uint8_t* answer, size_t capacity, size_t& received);
+    // The open request; the length of its answer, 0 when none came.
+    size_t AskToOpen(uint8_t* answer, size_t capacity);
+    void Report(const std::string& text) const;
     void Lost();
 
     std::string path_;

@@ -53,6 +53,7 @@ std::string TDeviceConnection::LastErrorText(uint8_t lastError)
     case SarvoError::kRefused: return "the device refused the request (error 2)";
     case SarvoError::kChecksum: return "checksum mismatch in the device's reply (error 3)";
     case SarvoError::kNoReply: return "no valid reply from the device (error 4)";
+    case SarvoError::kStopped: return "the transfer was stopped";
     default: return "device error " + std::to_string(lastError);
     }
 }

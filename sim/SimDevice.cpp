@@ -13,6 +13,9 @@ constexpr uint32_t kUsbPacket = 64;
 constexpr uint32_t kPage = 256;
 constexpr uint32_t kPacketData = 252;
 constexpr size_t kMaxPendingInput = 1 << 16;
+// Replies a host never reads pile up no further than this (the largest legitimate
+// answer, 256 classic pages, is about 1100 packets); a real device would stall.
+constexpr size_t kMaxQueuedPackets = 1 << 13;
 } // namespace
 
 TSimDevice::TSimDevice(TSimDeviceProfile profile, std::vector<uint8_t> memory)
@@ -69,11 +72,51 @@ void TSimDevice::Unplug()
     if (!plugged_)
         return;
     plugged_ = false;
+    ResetProtocol();
+    if (unplugHandler_)
+        unplugHandler_();
+}
+
+void TSimDevice::ResetProtocol()
+{
     tx_.clear();
     in_.Clear();
     rx_.clear();
-    if (unplugHandler_)
-        unplugHandler_();
+    mode_ = 0;
+    window_ = TWindow{};
+    readArmed_ = false;
+    readPacketsLeft_ = 0;
+    readNextPacket_ = 0;
+    writePackets_ = 0;
+    rawKind_ = TRawKind::None;
+    rawExpected_ = 0;
+    rawFirstPage_ = 0;
+    rawPageCount_ = 0;
+    rawCrcSeed_ = 0;
+    bridge_ = false;
+    bridgeFirstFrame_ = false;
+    bridgeGroup_ = 0;
+    shortWriteArmed_ = false;
+    shortWriteStart_ = 0;
+    shortWritePages_ = 0;
+    firmware_ = TFirmwareReceipt{};
+}
+
+void TSimDevice::KeepFrameHistory(size_t limit)
+{
+    frameHistoryLimit_ = limit;
+    while (frames_.size() > frameHistoryLimit_)
+        frames_.pop_front();
+}
+
+void TSimDevice::RecordFrame(const std::vector<uint8_t>& frame)
+{
+    ++framesReceived_;
+    if (frameHistoryLimit_ == 0)
+        return;
+    if (frames_.size() == frameHistoryLimit_)
+        frames_.pop_front();
+    frames_.push_back(frame);
 }
 
 void TSimDevice::CountPacket()
@@ -166,8 +209,11 @@ void TSimDevice::Emit(std::vector<std::vector<uint8_t>> packets, const TReplyFau
                 packets.clear();
         }
     }
-    for (std::vector<uint8_t>& packet : packets)
+    for (std::vector<uint8_t>& packet : packets) {
+        if (tx_.size() >= kMaxQueuedPackets)
+            return;
         tx_.push_back(std::move(packet));
+    }
 }
 
 void TSimDevice::EmitSingle(std::vector<uint8_t> reply, const TReplyFault& fault)
@@ -223,7 +269,7 @@ TSimDevice::TParse TSimDevice::ParseExtendedOrClassic()
         if (TCrc16::Arc(frame.data(), 6) != Le16(frame.data() + 6))
             return TParse::DropByte;
         rx_.erase(rx_.begin(), rx_.begin() + 8);
-        frames_.push_back(frame);
+        RecordFrame(frame);
         if (profile_.Family != TSimFamily::ExtendedPanel)
             HandleClassic(frame.data());
         return TParse::Consumed;
@@ -235,7 +281,7 @@ TSimDevice::TParse TSimDevice::ParseExtendedOrClassic()
     if (rx_[3] < 0x10) { // acknowledgement: sync, address, status
         std::vector<uint8_t> ack(rx_.begin(), rx_.begin() + 4);
         rx_.erase(rx_.begin(), rx_.begin() + 4);
-        frames_.push_back(ack);
+        RecordFrame(ack);
         if (profile_.Family == TSimFamily::ExtendedPanel)
             HandleAck(Le16(ack.data() + 1), ack[3]);
         return TParse::Consumed;
@@ -255,7 +301,7 @@ TSimDevice::TParse TSimDevice::ParseExtendedOrClassic()
     else
         return TParse::DropByte; // a damaged frame: resynchronise on the next sync byte
     rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(total));
-    frames_.push_back(frame);
+    RecordFrame(frame);
     std::vector<uint8_t> payload(frame.begin() + 5, frame.end() - 2);
     const uint16_t address = Le16(frame.data() + 1);
     if (address == 0xFFFF && HandleEventLog(frame[3], payload))
@@ -290,7 +336,7 @@ TSimDevice::TParse TSimDevice::ParseModuleFrame()
         }
         std::vector<uint8_t> frame(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(firmwareLength));
         rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(firmwareLength));
-        frames_.push_back(frame);
+        RecordFrame(frame);
         bridgeFirstFrame_ = false;
         HandleModuleFirmwareFrame(frame);
         return TParse::Consumed;
@@ -311,7 +357,7 @@ TSimDevice::TParse TSimDevice::ParseModuleFrame()
         return TParse::DropByte;
     }
     rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(length));
-    frames_.push_back(frame);
+    RecordFrame(frame);
     bridgeFirstFrame_ = false;
     if (second == 0x93)
         HandleShortPageRead(static_cast<uint32_t>(frame[2] | (frame[3] << 8)));

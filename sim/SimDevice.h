@@ -5,6 +5,7 @@
 #include "sim/SimFaultPlan.h"
 #include "sim/SimRadioNetwork.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -30,6 +31,11 @@ public:
 
     bool IsPlugged() const { return plugged_; }
     void Unplug();
+    // A new host connection: whatever the last one left half done (a transfer, the
+    // module bridge, a firmware receipt, input not yet framed, replies not yet read) is
+    // dropped. Memory, the radio network, the event log and the fault plan stay: they
+    // are what the device holds, not what a host was saying to it.
+    void ResetProtocol();
     void SetUnplugHandler(std::function<void()> handler) { unplugHandler_ = std::move(handler); }
 
     void SetFaultPlan(const TSimFaultPlan& plan);
@@ -41,8 +47,12 @@ public:
     TSimRadioNetwork& Radio() { return radio_; }
     TSimEventLog& EventLog() { return *eventLog_; }
 
-    // Every frame (and acknowledgement) the device has parsed, for tests and tracing.
-    const std::vector<std::vector<uint8_t>>& ReceivedFrames() const { return frames_; }
+    // The last `limit` frames (and acknowledgements) the device has parsed, for tests and
+    // tracing; none are kept unless asked for, so a long-running simulator stays small.
+    void KeepFrameHistory(size_t limit);
+    const std::deque<std::vector<uint8_t>>& ReceivedFrames() const { return frames_; }
+    // Every frame parsed since the start, whether kept or not.
+    uint64_t FramesReceived() const { return framesReceived_; }
     uint64_t BytesReceived() const { return bytesReceived_; }
     size_t QueuedPackets() const { return tx_.size() + (in_.HasPending() ? 1 : 0); }
     bool InModuleBridge() const { return bridge_; }
@@ -77,6 +87,7 @@ private:
     enum class TParse { NeedMore, Consumed, DropByte };
 
     void CountPacket();
+    void RecordFrame(const std::vector<uint8_t>& frame);
     void Process();
     TParse ParseFrame();
     TParse ParseExtendedOrClassic();
@@ -153,7 +164,9 @@ private:
     std::vector<uint8_t> rx_;
     std::deque<std::vector<uint8_t>> tx_;
     TInPacketBuffer in_;
-    std::vector<std::vector<uint8_t>> frames_;
+    std::deque<std::vector<uint8_t>> frames_;
+    size_t frameHistoryLimit_ = 0;
+    uint64_t framesReceived_ = 0;
     uint64_t bytesReceived_ = 0;
 
     bool plugged_ = true;

@@ -3,8 +3,10 @@
 #include "link/Crc16.h"
 #include "sim/SocketPacketProtocol.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,7 +16,46 @@
 
 namespace {
 constexpr int kPollMs = 200;
+// Refused clients that have not sent their request yet; beyond this the oldest is dropped.
+constexpr size_t kMostRefused = 8;
+
+std::string KindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return "a regular file";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device node";
+    return "not a socket";
 }
+
+bool FillAddress(const std::string& path, sockaddr_un& address)
+{
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// errno of a connection attempt to the socket at `address`; 0 when something accepted it.
+int ConnectError(const sockaddr_un& address)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0)
+        return errno;
+    const int result = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int error = result == 0 ? 0 : errno;
+    ::close(probe);
+    return error;
+}
+} // namespace
 
 TSimSocketServer::TSimSocketServer(std::shared_ptr<TSimDevice> device, std::string socketPath)
     : device_(std::move(device)), path_(std::move(socketPath))
@@ -23,48 +64,140 @@ TSimSocketServer::TSimSocketServer(std::shared_ptr<TSimDevice> device, std::stri
 
 TSimSocketServer::~TSimSocketServer()
 {
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
+    for (const int fd : refused_)
+        ::close(fd);
+    if (listenFd_ < 0)
+        return;
+    ::close(listenFd_);
+    // Someone may have put another file there since; only our own socket goes.
+    if (StillOurSocket())
         ::unlink(path_.c_str());
-    }
 }
 
-bool TSimSocketServer::Listen(std::string& error)
+bool TSimSocketServer::StillOurSocket() const
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path_.empty() || path_.size() >= sizeof address.sun_path) {
-        error = "socket path must be 1 to " + std::to_string(sizeof address.sun_path - 1) + " characters";
-        return false;
-    }
-    std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
-    listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    ::unlink(path_.c_str());
-    if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 1) != 0) {
+    struct stat info {};
+    return ::lstat(path_.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_dev == socketDevice_ &&
+           info.st_ino == socketInode_;
+}
+
+bool TSimSocketServer::MakeRoomForSocket(std::string& error) const
+{
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return true;
         error = path_ + ": " + std::strerror(errno);
-        ::close(listenFd_);
-        listenFd_ = -1;
+        return false;
+    }
+    if (!S_ISSOCK(info.st_mode)) {
+        error = path_ + " is " + KindOf(info.st_mode) + ", not a socket; it is left as it is";
+        return false;
+    }
+    sockaddr_un address{};
+    FillAddress(path_, address);
+    const int connectError = ConnectError(address);
+    if (connectError != ECONNREFUSED) {
+        error = connectError == 0 || connectError == EAGAIN || connectError == EPROTOTYPE
+                    ? "another program is listening on " + path_ + "; it is left as it is"
+                    : path_ + ": " + std::strerror(connectError) + "; it is left as it is";
+        return false;
+    }
+    // Nobody listens: the socket of a simulator that did not end cleanly.
+    if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot remove the stale socket " + path_ + ": " + std::strerror(errno);
         return false;
     }
     return true;
 }
 
+bool TSimSocketServer::Listen(std::string& error)
+{
+    sockaddr_un address{};
+    if (!FillAddress(path_, address)) {
+        error = "socket path must be 1 to " + std::to_string(sizeof address.sun_path - 1) + " characters";
+        return false;
+    }
+    if (!MakeRoomForSocket(error))
+        return false;
+    listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, 4) != 0) {
+        error = path_ + ": " + std::strerror(errno);
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) == 0) {
+        socketDevice_ = info.st_dev;
+        socketInode_ = info.st_ino;
+    }
+    return true;
+}
+
+std::vector<pollfd> TSimSocketServer::PollSet(int client) const
+{
+    std::vector<pollfd> set;
+    if (client >= 0)
+        set.push_back({client, POLLIN, 0});
+    set.push_back({listenFd_, POLLIN, 0});
+    for (const int fd : refused_)
+        set.push_back({fd, POLLIN, 0});
+    return set;
+}
+
 void TSimSocketServer::Run(const std::atomic<bool>& stop)
 {
     while (!stop && listenFd_ >= 0) {
-        pollfd waiting{listenFd_, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMs) <= 0)
+        std::vector<pollfd> waiting = PollSet(-1);
+        if (::poll(waiting.data(), waiting.size(), kPollMs) <= 0)
+            continue;
+        SettleRefused(waiting, 1);
+        if ((waiting[0].revents & POLLIN) == 0)
             continue;
         const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
+        device_->ResetProtocol();
         Serve(client, stop);
         ::close(client);
+        device_->ResetProtocol(); // nothing the client left half done is kept while idle
+    }
+}
+
+void TSimSocketServer::RefuseWaitingClient()
+{
+    const int waiting = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (waiting < 0)
+        return;
+    const uint8_t busy = SimSocket::kBusy;
+    ::send(waiting, &busy, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (refused_.size() == kMostRefused) {
+        ::close(refused_.front());
+        refused_.erase(refused_.begin());
+    }
+    refused_.push_back(waiting);
+}
+
+void TSimSocketServer::SettleRefused(const std::vector<pollfd>& polled, size_t first)
+{
+    std::vector<int> settled;
+    for (size_t i = first; i < polled.size(); ++i) {
+        if (polled[i].revents == 0)
+            continue;
+        uint8_t request[1 + SimSocket::kMaxPacket + 1];
+        while (::recv(polled[i].fd, request, sizeof request, MSG_DONTWAIT) > 0) {
+        }
+        settled.push_back(polled[i].fd);
+    }
+    for (const int fd : settled) {
+        ::close(fd);
+        refused_.erase(std::find(refused_.begin(), refused_.end(), fd));
     }
 }
 
@@ -72,19 +205,25 @@ void TSimSocketServer::Serve(int client, const std::atomic<bool>& stop)
 {
     uint8_t request[1 + SimSocket::kMaxPacket + 1];
     while (!stop) {
-        pollfd waiting{client, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, kPollMs);
-        if (ready == 0 && !device_->IsPlugged())
-            return; // unplugged between exchanges: the client learns of it at once
-        if (ready == 0)
+        std::vector<pollfd> waiting = PollSet(client);
+        const int ready = ::poll(waiting.data(), waiting.size(), kPollMs);
+        if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
             return;
-        const ssize_t got = ::recv(client, request, sizeof request, 0);
-        if (got <= 0)
-            return;
-        if (!Answer(client, request, static_cast<size_t>(got)) || !device_->IsPlugged())
-            return; // an unplugged device ends the connection, as USB removal would
+        // The client first: one that has left makes room for whoever connected since.
+        if ((waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t got = ::recv(client, request, sizeof request, 0);
+            if (got <= 0)
+                return;
+            if (!Answer(client, request, static_cast<size_t>(got)) || !device_->IsPlugged())
+                return; // an unplugged device ends the connection, as USB removal would
+        } else if (!device_->IsPlugged()) {
+            return; // unplugged between exchanges: the client learns of it at once
+        }
+        SettleRefused(waiting, 2);
+        if ((waiting[1].revents & POLLIN) != 0)
+            RefuseWaitingClient();
     }
 }
 

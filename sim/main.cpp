@@ -18,6 +18,8 @@
 
 namespace {
 std::atomic<bool> gStop{false};
+// A frame is at most a few hundred bytes; this keeps a history under about 300 MB.
+constexpr uint32_t kMaxHistory = 1000000;
 
 void OnSignal(int)
 {
@@ -31,7 +33,7 @@ int Usage()
                  "                 [--data-dir <drv_base folder>]\n"
                  "                 [--radio-polls N] [--radio-status S] [--radio-type T] [--keyfob-byte B]\n"
                  "                 [--fault drop|crc|truncate|refuse] [--fault-from N] [--fault-count N]\n"
-                 "                 [--unplug-after N]\n"
+                 "                 [--unplug-after N] [--history N]\n"
                  "                 [--eventlog-protocol new|old] [--eventlog-family 1|2|3|5]\n"
                  "                 [--event-count N] [--ring-pointer N]\n"
                  "       kelmo-sim --make-firmware <folder>   (sample firmware files the simulator accepts)\n"
@@ -47,7 +49,9 @@ int Usage()
                  "Radio operations finish on the N-th poll (--radio-polls) with status S (1: as the\n"
                  "network allows); devices registered over the air report type T (1 is a repeater);\n"
                  "the key fob's status carries the second byte B. The network is kept in the\n"
-                 "registration-backup regions of the memory and taken back from them when written.\n";
+                 "registration-backup regions of the memory and taken back from them when written.\n"
+                 "--history N keeps the last N frames the device received (none by default).\n"
+                 "--socket replaces only a stale socket; a live one or any other file there is refused.\n";
     return 2;
 }
 
@@ -116,6 +120,27 @@ int MakeFirmware(const std::filesystem::path& folder)
     return 0;
 }
 
+// The frames kept with --history, oldest first, one hexadecimal line each, for tracing a
+// client's exchange after the fact.
+void PrintFrameHistory(const TSimDevice& device)
+{
+    if (device.ReceivedFrames().empty())
+        return;
+    std::cout << "kelmo-sim: the last " << device.ReceivedFrames().size() << " of " << device.FramesReceived()
+              << " frames received:\n";
+    static const char kHex[] = "0123456789abcdef";
+    for (const std::vector<uint8_t>& frame : device.ReceivedFrames()) {
+        std::string line;
+        for (const uint8_t byte : frame) {
+            line += line.empty() ? "" : " ";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0x0F];
+        }
+        std::cout << line << '\n';
+    }
+    std::cout.flush();
+}
+
 bool ParseNumber(const std::string& text, uint32_t& value)
 {
     char* end = nullptr;
@@ -136,6 +161,7 @@ int main(int argc, char** argv)
     std::string eventLogProtocol;
     uint32_t eventLogFamily = 0;
     std::optional<uint32_t> eventCount, ringPointer;
+    uint32_t history = 0;
     bool pollsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -178,6 +204,8 @@ int main(int argc, char** argv)
             eventCount = number;
         } else if (option == "--ring-pointer" && ParseNumber(value, number) && number < 999) {
             ringPointer = number;
+        } else if (option == "--history" && ParseNumber(value, number) && number <= kMaxHistory) {
+            history = number;
         } else if (option == "--unplug-after" && ParseNumber(value, number)) {
             fault.Kind = TSimFaultKind::Unplug;
             fault.AfterPackets = number;
@@ -216,6 +244,7 @@ int main(int argc, char** argv)
     const TSimMemoryBuilder builder(dataDir.empty() ? ProgramFolder() / "drv_base" : std::filesystem::path(dataDir));
     auto device = std::make_shared<TSimDevice>(builder.WithMemoryLayouts(*profile), *memory);
     device->SetFaultPlan(fault);
+    device->KeepFrameHistory(history);
     TSimSocketServer server(device, socketPath);
     std::string error;
     if (!server.Listen(error)) {
@@ -226,5 +255,6 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     std::cout << "kelmo-sim: serving " << type << " on " << socketPath << std::endl;
     server.Run(gStop);
+    PrintFrameHistory(*device);
     return 0;
 }

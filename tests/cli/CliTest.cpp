@@ -4,6 +4,7 @@
 #include "configmodel/PlainValueRecords.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "session/ConfigSession.h"
+#include "tests/session/SimProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -75,40 +76,6 @@ std::vector<uint8_t> ReadFile(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A kelmo-sim process serving one device type; stopped with SIGTERM when destroyed.
-class TSimProcess {
-public:
-    TSimProcess(const std::string& type, const fs::path& socket, std::vector<std::string> extra = {})
-    {
-        std::vector<std::string> words = {kBin + "/kelmo-sim", "--type", type, "--socket", socket.string()};
-        words.insert(words.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        for (int i = 0; i < 100 && pid_ > 0 && !fs::exists(socket); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ~TSimProcess()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-    }
-    bool Running() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-};
 
 class KelmoCli : public ::testing::Test {
 protected:

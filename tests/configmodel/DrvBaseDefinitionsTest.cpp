@@ -40,7 +40,7 @@ void Scribble(TSarvoMemoryMap& map) {
 
 TEST(DrvBaseDefinitions, EveryCataloguedDefinitionLoadsAndFindsItself) {
   const auto names = CataloguedDefinitions();
-  if (names.empty()) GTEST_SKIP() << "no catalogue in drv_base yet";
+  ASSERT_FALSE(names.empty()) << "the catalogue of drv_base lists no definitions: the shipped data is missing";
   const TMapCatalogue catalogue(DataDir());
   for (const auto& name : names) {
     std::unique_ptr<TSarvoMemoryMap> map;
@@ -55,7 +55,7 @@ TEST(DrvBaseDefinitions, EveryCataloguedDefinitionLoadsAndFindsItself) {
 
 TEST(DrvBaseDefinitions, SaveAndOpenRoundTripInEveryFormat) {
   const auto names = CataloguedDefinitions();
-  if (names.empty()) GTEST_SKIP() << "no catalogue in drv_base yet";
+  ASSERT_FALSE(names.empty()) << "the catalogue of drv_base lists no definitions: the shipped data is missing";
   ConfigTest::ScratchDir dir;
   const TMapCatalogue catalogue(DataDir());
   const struct { const char* file; TConfigFileFormat format; } formats[] = {
@@ -89,8 +89,8 @@ TEST(DrvBaseDefinitions, WideningThenNarrowingKeepsTheSixteenPartitionSettings) 
   const std::pair<const char*, const char*> pairs[] = {{"305_e_1_7_5.xml", "305_e_1_9_4.xml"},
                                                        {"305_e_3_11_4.xml", "305_e_3_13_3.xml"}};
   for (const auto& [narrowName, wideName] : pairs) {
-    if (!std::filesystem::exists(DataDir() / narrowName) || !std::filesystem::exists(DataDir() / wideName))
-      GTEST_SKIP() << "definitions not in drv_base yet";
+    ASSERT_TRUE(std::filesystem::exists(DataDir() / narrowName)) << narrowName << " is missing from drv_base";
+    ASSERT_TRUE(std::filesystem::exists(DataDir() / wideName)) << wideName << " is missing from drv_base";
     TSarvoMemoryMap original(DataDir() / narrowName);
     Scribble(original);
     // Realistic codes and assignments: digits end at the first empty byte, partitions are 1 to 16.

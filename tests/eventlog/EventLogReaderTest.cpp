@@ -285,7 +285,7 @@ TEST(EventLogReader, ClosedPortFailsAtOnce) {
   bench.port->Close();
   EXPECT_FALSE(bench.reader->Identify());
   EXPECT_NE(bench.reader->LastErrorText().find("not open"), std::string::npos);
-  EXPECT_TRUE(bench.sim->ReceivedFrames().empty());
+  EXPECT_EQ(bench.sim->FramesReceived(), 0u);
 }
 
 TEST_F(TFileFixture, ReadingsRoundTripThroughTheFile) {

@@ -86,3 +86,11 @@ QAction* Command(const QObject& window, const QString& actionName)
 {
     return Child<QAction>(window, actionName);
 }
+
+void RunDueEvents()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}

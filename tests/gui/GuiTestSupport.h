@@ -14,6 +14,10 @@
 void InitGuiTestEnvironment();
 // Removes every stored setting, as on a machine where the program never ran.
 void ClearStoredSettings();
+// Delivers what the event loop has due now (posted events, zero-time timers such as a
+// device removal's report, and what those in turn post), without waiting for anything:
+// a check after it sees whatever was on its way.
+void RunDueEvents();
 
 // Answers message boxes from a queue and remembers what was shown, so no box blocks.
 // A box shown with the queue empty fails the running test (outside a TScriptedBoxes

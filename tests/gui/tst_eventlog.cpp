@@ -462,9 +462,8 @@ void TestEventLog::unplugDuringReadReportsOnceAndKeepsTheList()
     m_boxes->Acknowledge();
     QVERIFY(!Read(tag));
     QVERIFY(!SimDevice().IsPlugged());
-    // The removal warning comes from the event loop: let it run.
-    for (int i = 0; i < 5; ++i)
-        QTest::qWait(30);
+    // The removal warning comes from the event loop: let it deliver what is due.
+    RunDueEvents();
     // Connected on the configuration link, the panel's removal is the report; the
     // direct reading names the request that went unanswered.
     QCOMPARE(m_boxes->Shown().size(), 1);

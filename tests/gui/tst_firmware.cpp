@@ -236,8 +236,9 @@ void TestFirmware::removalMidTransferFailsOnceAndDisconnects()
     QVERIFY(!m_connection->Link().IsConnected());
     QVERIFY(!m_connection->Busy());
     QVERIFY(m_clock.TotalSleptMs() < 1000u);
-    QTest::qWait(400); // the removal arrives from the event loop; 168 is not repeated
-    QCOMPARE(CountStartingWith(m_boxes->Shown(), Msg(168)), 1);
+    QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1); // the removal arrives from the event loop
+    RunDueEvents();
+    QCOMPARE(CountStartingWith(m_boxes->Shown(), Msg(168)), 1); // 168 is not repeated
     QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
     QCOMPARE(m_boxes->Unanswered(), 0);
     QVERIFY(!m_connection->Link().IsConnected());

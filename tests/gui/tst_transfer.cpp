@@ -637,7 +637,7 @@ void TestTransfer::unplugDuringReadAfterConnectSaysSoOnce()
     QTRY_COMPARE(m_boxes->Shown().count(Msg(25)), 1);
     QVERIFY(!m_connection->Device().IsConnected());
     QVERIFY(!Command(*m_form, "MenuWriteAction")->isEnabled());
-    QTest::qWait(100); // the removal is reported once, not again later
+    RunDueEvents(); // the removal is reported once, not again by what was still queued
     QCOMPARE(m_boxes->Shown().count(Msg(25)), 1);
 }
 

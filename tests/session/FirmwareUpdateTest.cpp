@@ -78,12 +78,12 @@ TEST(FirmwareUpdate, RefusalsSendNothing)
         SCOPED_TRACE(c.name);
         TFirmwareBench bench(c.type);
         ASSERT_TRUE(bench.connection->Connect(c.link));
-        const size_t frames = bench.sim->ReceivedFrames().size();
+        const uint64_t frames = bench.sim->FramesReceived();
         const TSessionResult result = TFirmwareUpdate::Write(*bench.connection, bench.Image(c.file));
         EXPECT_FALSE(result.Ok);
         EXPECT_TRUE(result.Refused);
         EXPECT_NE(result.Cause.find(c.cause), std::string::npos) << result.Cause;
-        EXPECT_EQ(bench.sim->ReceivedFrames().size(), frames);
+        EXPECT_EQ(bench.sim->FramesReceived(), frames);
         EXPECT_TRUE(bench.connection->IsConnected()) << "nothing was tried: the device stays connected";
     }
 }

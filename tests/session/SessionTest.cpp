@@ -42,7 +42,7 @@ struct TSimulated {
         connection = std::make_unique<TDeviceConnection>(std::make_unique<TSimPort>(sim), &clock);
         connection->SetRemovalHandler([this]() { ++removals; });
     }
-    size_t FramesSent() const { return sim->ReceivedFrames().size(); }
+    uint64_t FramesSent() const { return sim->FramesReceived(); }
 
     TFakeClock clock;
     std::shared_ptr<TSimDevice> sim;
@@ -301,7 +301,7 @@ TEST_F(ConfigSessionTest, WriteIsRefusedBeforeSendingWithoutAGoodReadOrForAMapTh
         TSimulated device("QVM-D-e-13");
         ASSERT_TRUE(device.connection->Connect(SarvoLink::kPanelConfig));
         c.prepare(session, device);
-        const size_t frames = device.FramesSent();
+        const uint64_t frames = device.FramesSent();
         const TSessionResult written = session.Write(*device.connection);
         EXPECT_FALSE(written);
         EXPECT_TRUE(written.Refused);

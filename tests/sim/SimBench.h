@@ -11,6 +11,9 @@
 
 // A simulated device of one type, an open port to it and a device object on a fake clock.
 struct TSimBench {
+    // Enough for every frame of the longest exchange a test looks at.
+    static constexpr size_t kFrameHistory = 100000;
+
     explicit TSimBench(const std::string& deviceType, bool patterned = true)
     {
         auto profile = TSimProfiles::ForDeviceType(deviceType);
@@ -21,6 +24,7 @@ struct TSimBench {
             for (size_t i = 0; i < memory.size(); ++i)
                 memory[i] = static_cast<uint8_t>((i * 7 + i / 256) & 0xFF);
         sim = std::make_shared<TSimDevice>(*profile, memory);
+        sim->KeepFrameHistory(kFrameHistory);
         port = std::make_unique<TSimPort>(sim);
         port->Open();
         device.SetClock(clock);

@@ -78,12 +78,12 @@ TEST_F(SimRadio, ParameterResultSendsTwoFramesAndAcknowledgesBoth)
 {
     bench.sim->Radio().Settings().PollsUntilDone = 1;
     ASSERT_TRUE(bench.device.ReceiverParameter(1, 12));
-    const size_t framesBefore = bench.sim->ReceivedFrames().size();
+    const uint64_t framesBefore = bench.sim->FramesReceived();
     const size_t acksBefore = AcksSent();
     uint16_t result = 0;
     ASSERT_TRUE(bench.device.ReceiverParameterResult(1, result));
     EXPECT_EQ(result, 12);
-    EXPECT_EQ(bench.sim->ReceivedFrames().size() - framesBefore, 4u);
+    EXPECT_EQ(bench.sim->FramesReceived() - framesBefore, 4u);
     EXPECT_EQ(AcksSent() - acksBefore, 2u);
 }
 

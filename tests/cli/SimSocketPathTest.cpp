@@ -1,0 +1,134 @@
+// kelmo-sim --socket PATH as a process: it takes over only a stale socket and refuses
+// anything else at the path with a message naming it, leaving it as it was.
+#include "tests/session/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct TRun {
+    int Status = -1;
+    std::string Err;
+};
+
+// kelmo-sim that should refuse to start: its exit status and what it said.
+TRun SimRefusing(const fs::path& socket, const fs::path& errFile)
+{
+    const std::string command = std::string(KELMO_BIN_DIR) + "/kelmo-sim --device QVM-D-e --socket '" +
+                                socket.string() + "' >/dev/null 2>'" + errFile.string() + "'";
+    TRun run;
+    const int status = std::system(command.c_str());
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    run.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SimSocketPath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("kelmo-sim-path-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        socket = folder / "sim.sock";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    fs::path socket;
+};
+} // namespace
+
+TEST_F(SimSocketPath, RefusesWhatIsNotAStaleSocketAndKeepsIt)
+{
+    {
+        std::ofstream(socket) << "a configuration someone keeps here";
+        const TRun run = SimRefusing(socket, folder / "err");
+        EXPECT_NE(run.Status, 0);
+        EXPECT_NE(run.Err.find(socket.string() + " is a regular file, not a socket"), std::string::npos) << run.Err;
+        EXPECT_EQ(Contents(socket), "a configuration someone keeps here");
+        fs::remove(socket);
+    }
+    {
+        fs::create_directory(socket);
+        const TRun run = SimRefusing(socket, folder / "err");
+        EXPECT_NE(run.Status, 0);
+        EXPECT_NE(run.Err.find("is a folder, not a socket"), std::string::npos) << run.Err;
+        EXPECT_TRUE(fs::is_directory(socket));
+        fs::remove(socket);
+    }
+    {
+        TSimProcess live("QVM-D-e", socket);
+        ASSERT_TRUE(live.Running()) << live.Output();
+        const TRun run = SimRefusing(socket, folder / "err");
+        EXPECT_NE(run.Status, 0);
+        EXPECT_NE(run.Err.find("another program is listening on " + socket.string()), std::string::npos) << run.Err;
+        const std::string identify =
+            std::string(KELMO_BIN_DIR) + "/kelmo identify --port unix:" + socket.string() + " >/dev/null 2>&1";
+        const int status = std::system(identify.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the live simulator still serves";
+    }
+}
+
+TEST_F(SimSocketPath, TakesOverTheSocketOfASimulatorThatWasKilled)
+{
+    {
+        TSimProcess killed("QVM-D-e", socket);
+        ASSERT_TRUE(killed.Running()) << killed.Output();
+        ::kill(killed.Pid(), SIGKILL); // no chance to remove its socket
+        killed.Stop();
+    }
+    ASSERT_TRUE(fs::is_socket(socket)) << "the killed simulator left its socket";
+    TSimProcess next("QVM-D-e", socket);
+    EXPECT_TRUE(next.Running()) << next.Output();
+}
+
+// Whoever connects while a client is served hears at once that the simulator is busy.
+TEST_F(SimSocketPath, ABusySimulatorIsReportedAtOnce)
+{
+    TSimProcess sim("QVM-D-e", socket);
+    ASSERT_TRUE(sim.Running()) << sim.Output();
+    const int holder = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    ASSERT_EQ(::connect(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const uint8_t open = 'O';
+    uint8_t answer[2] = {};
+    ASSERT_EQ(::send(holder, &open, 1, 0), 1);
+    ASSERT_EQ(::recv(holder, answer, sizeof answer, 0), 2) << "the first client is served";
+
+    const fs::path errFile = folder / "err";
+    const auto asked = std::chrono::steady_clock::now();
+    const std::string command = std::string(KELMO_BIN_DIR) + "/kelmo identify --port unix:" + socket.string() +
+                                " >/dev/null 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    ::close(holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(Contents(errFile).find("the simulator at " + socket.string() + " is busy with another client"),
+              std::string::npos)
+        << Contents(errFile);
+    EXPECT_LT(waited, std::chrono::milliseconds(2500)) << "not after the 5 s a silent simulator would cost";
+}
