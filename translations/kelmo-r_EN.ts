@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Сохранение настроек и регистраций прибора перед обновлением ПО...</source>
+        <translation>Saving the device&apos;s settings and registrations before the firmware update...</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить настройки и регистрации прибора перед обновлением ПО.</source>
+        <translation>Could not save the device&apos;s settings and registrations before the firmware update.</translation>
+    </message>
+    <message>
+        <source>Записать ПО без сохранения?</source>
+        <translation>Write the firmware without them?</translation>
+    </message>
+    <message>
+        <source>Настройки и регистрации прибора до обновления ПО сохранены в файлах:</source>
+        <translation>The device&apos;s settings and registrations from before the firmware update are saved in:</translation>
+    </message>
+    <message>
+        <source>Записать их в прибор?</source>
+        <translation>Write them to the device?</translation>
+    </message>
+    <message>
+        <source>Настройки и регистрации прибора восстановлены.</source>
+        <translation>The device&apos;s settings and registrations have been restored.</translation>
+    </message>
+    <message>
+        <source>Не удалось восстановить настройки и регистрации прибора.</source>
+        <translation>Could not restore the device&apos;s settings and registrations.</translation>
+    </message>
+</context>
+<context>
     <name>TAboutBox</name>
     <message>
         <source>О программе</source>
@@ -269,6 +300,109 @@
     <message>
         <source>Страница будет доступна в следующей версии</source>
         <translation>The page will be available in the next version</translation>
+    </message>
+</context>
+<context>
+    <name>TRBackupWizardPage</name>
+    <message>
+        <source>Режим создания резервной копии.</source>
+        <translation>Backup creation mode.</translation>
+    </message>
+    <message>
+        <source>Выберите тип прибора</source>
+        <translation>Choose the device type</translation>
+    </message>
+    <message>
+        <source>Устанавливается связь с прибором и считывание сведений о регистрации. Пожалуйста подождите...</source>
+        <translation>Connecting to the device and reading the registration data. Please wait...</translation>
+    </message>
+    <message>
+        <source>Сведения о регистрации успешно считаны. Укажите дополнительные параметры необходимые для сохранения файла и нажмите &apos;Далее&apos;.</source>
+        <translation>The registration data has been read. Enter the parameters needed to save the file and press &apos;Next&apos;.</translation>
+    </message>
+    <message>
+        <source>В приборе нет сведений о регистрации радиоустройств. Нажмите &apos;Готово&apos;.</source>
+        <translation>The device holds no radio-device registrations. Press &apos;Finish&apos;.</translation>
+    </message>
+    <message>
+        <source>Не удалось установить связь с прибором или считать сведения о регистрации. Проверьте подключение и нажмите &apos;&lt; Назад&apos;, чтобы повторить попытку.</source>
+        <translation>Could not connect to the device or read its registration data. Check the connection and press &apos;&lt; Back&apos; to try again.</translation>
+    </message>
+    <message>
+        <source>Резервная копия успешно создана. Нажмите &apos;Готово&apos;.</source>
+        <translation>The backup has been created. Press &apos;Finish&apos;.</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Использовать имя файла и путь сохранения по умолчанию</source>
+        <translation>Use the default file name and folder</translation>
+    </message>
+    <message>
+        <source>Номер объекта (системы)</source>
+        <translation>Object (system) number</translation>
+    </message>
+    <message>
+        <source>Адрес прибора в системе</source>
+        <translation>Device address in the system</translation>
+    </message>
+    <message>
+        <source>Режим работы в системе</source>
+        <translation>Operating mode in the system</translation>
+    </message>
+    <message>
+        <source>Имя файла резервной копии</source>
+        <translation>Backup file name</translation>
+    </message>
+    <message>
+        <source>Код конфигурации</source>
+        <translation>Configuration code</translation>
+    </message>
+    <message>
+        <source>Режим восстановления резервной копии.</source>
+        <translation>Backup restore mode.</translation>
+    </message>
+    <message>
+        <source>Устанавливается связь с прибором. Пожалуйста подождите...</source>
+        <translation>Connecting to the device. Please wait...</translation>
+    </message>
+    <message>
+        <source>Связь с прибором установлена. Укажите файл резервной копии и нажмите кнопку &apos;Далее&apos;.</source>
+        <translation>The device is connected. Choose the backup file and press &apos;Next&apos;.</translation>
+    </message>
+    <message>
+        <source>Обзор...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Не удалось установить связь с прибором. Проверьте подключение и нажмите &apos;&lt; Назад&apos;, чтобы повторить попытку.</source>
+        <translation>Could not connect to the device. Check the connection and press &apos;&lt; Back&apos; to try again.</translation>
+    </message>
+    <message>
+        <source>Резервная копия успешно восстановлена. Нажмите &apos;Готово&apos;.</source>
+        <translation>The backup has been restored. Press &apos;Finish&apos;.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать сведения о регистрации в прибор.</source>
+        <translation>Could not write the registration data to the device.</translation>
+    </message>
+    <message>
+        <source>Запись сведений о регистрации в прибор. Пожалуйста подождите...</source>
+        <translation>Writing the registration data to the device. Please wait...</translation>
+    </message>
+    <message>
+        <source>&lt; Назад</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Далее &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Finish</translation>
     </message>
 </context>
 <context>
@@ -557,6 +691,56 @@
     </message>
 </context>
 <context>
+    <name>TRRvaActionsPage</name>
+    <message>
+        <source>Действия с РПУ</source>
+        <translation>Receiver actions</translation>
+    </message>
+    <message>
+        <source>РПУ</source>
+        <translation>Receiver</translation>
+    </message>
+    <message>
+        <source>Статус</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Время контроля канала</source>
+        <translation>Channel check time</translation>
+    </message>
+    <message>
+        <source>Частотная литера</source>
+        <translation>Frequency letter</translation>
+    </message>
+    <message>
+        <source>Зарегистрировать</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Настройка...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Удалить все</source>
+        <translation>Delete all</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
+    </message>
+</context>
+<context>
+    <name>TRRvaWorkModePage</name>
+    <message>
+        <source>Режим работы</source>
+        <translation>Operating mode</translation>
+    </message>
+</context>
+<context>
     <name>TRSpecSettingsPage</name>
     <message>
         <source>Выкл.</source>
@@ -605,6 +789,57 @@
     <message>
         <source>Журнал событий прибора очищен.</source>
         <translation>The device&#x27;s event log was cleared.</translation>
+    </message>
+</context>
+<context>
+    <name>TRTraActionsPage</name>
+    <message>
+        <source>Действия с РПД</source>
+        <translation>Transmitter actions</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Владелец</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>Зарегистрировать...</source>
+        <translation>Register...</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Удалить все из</source>
+        <translation>Delete all from</translation>
+    </message>
+    <message>
+        <source>Тест РПД</source>
+        <translation>Test transmitter</translation>
+    </message>
+    <message>
+        <source>Режим МРО</source>
+        <translation>Repeater mode</translation>
+    </message>
+    <message>
+        <source>Зарегистрировать РПДК как ключ ТМ</source>
+        <translation>Register the key fob as a touch-memory key</translation>
+    </message>
+    <message>
+        <source>Обновить</source>
+        <translation>Refresh</translation>
     </message>
 </context>
 <context>
@@ -703,6 +938,33 @@
     </message>
 </context>
 <context>
+    <name>TRvaSetsFrm</name>
+    <message>
+        <source>Настройка РПУ</source>
+        <translation>Receiver settings</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1 мин</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>Время контроля канала:</source>
+        <translation>Channel check time:</translation>
+    </message>
+    <message>
+        <source>Частотная литера:</source>
+        <translation>Frequency letter:</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TSettingsNavigator</name>
     <message>
         <source>Страница будет доступна в следующей версии</source>
@@ -714,6 +976,29 @@
     <message>
         <source>Настройки не записаны: конфигурация в памяти программы не считана из этого прибора или не подходит ему. Считайте настройки из прибора или откройте файл его версии.</source>
         <translation>The settings were not written: the configuration in the program was not read from this device or does not fit it. Read the settings from the device or open a file of its version.</translation>
+    </message>
+    <message>
+        <source>Удаление РПД не записано: записи регистрации не считаны из подключенного прибора. Откройте страницу снова, когда прибор подключен.</source>
+        <translation>The transmitter removal was not written: the registration records were not read from the connected device. Open the page again while the device is connected.</translation>
+    </message>
+</context>
+<context>
+    <name>TTraRegFrm</name>
+    <message>
+        <source>Регистрация РПД</source>
+        <translation>Transmitter registration</translation>
+    </message>
+    <message>
+        <source>Выберите РПУ: </source>
+        <translation>Choose the receiver: </translation>
+    </message>
+    <message>
+        <source>Выберите РТР:</source>
+        <translation>Choose the repeater:</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -986,7 +1271,7 @@
     </message>
     <message>
         <source>РПУ</source>
-        <translation>RPU</translation>
+        <translation>Receiver</translation>
     </message>
     <message>
         <source>РПД</source>
@@ -1015,140 +1300,6 @@
     <message>
         <source>Выберите: </source>
         <translation>Choose: </translation>
-    </message>
-</context>
-<context>
-    <name>TRBackupWizardPage</name>
-    <message>
-        <source>Режим создания резервной копии.</source>
-        <translation>Backup creation mode.</translation>
-    </message>
-    <message>
-        <source>Выберите тип прибора</source>
-        <translation>Choose the device type</translation>
-    </message>
-    <message>
-        <source>Устанавливается связь с прибором и считывание сведений о регистрации. Пожалуйста подождите...</source>
-        <translation>Connecting to the device and reading the registration data. Please wait...</translation>
-    </message>
-    <message>
-        <source>Сведения о регистрации успешно считаны. Укажите дополнительные параметры необходимые для сохранения файла и нажмите 'Далее'.</source>
-        <translation>The registration data has been read. Enter the parameters needed to save the file and press 'Next'.</translation>
-    </message>
-    <message>
-        <source>В приборе нет сведений о регистрации радиоустройств. Нажмите 'Готово'.</source>
-        <translation>The device holds no radio-device registrations. Press 'Finish'.</translation>
-    </message>
-    <message>
-        <source>Не удалось установить связь с прибором или считать сведения о регистрации. Проверьте подключение и нажмите '&lt; Назад', чтобы повторить попытку.</source>
-        <translation>Could not connect to the device or read its registration data. Check the connection and press '&lt; Back' to try again.</translation>
-    </message>
-    <message>
-        <source>Резервная копия успешно создана. Нажмите 'Готово'.</source>
-        <translation>The backup has been created. Press 'Finish'.</translation>
-    </message>
-    <message>
-        <source>Параметры</source>
-        <translation>Parameters</translation>
-    </message>
-    <message>
-        <source>Использовать имя файла и путь сохранения по умолчанию</source>
-        <translation>Use the default file name and folder</translation>
-    </message>
-    <message>
-        <source>Номер объекта (системы)</source>
-        <translation>Object (system) number</translation>
-    </message>
-    <message>
-        <source>Адрес прибора в системе</source>
-        <translation>Device address in the system</translation>
-    </message>
-    <message>
-        <source>Режим работы в системе</source>
-        <translation>Operating mode in the system</translation>
-    </message>
-    <message>
-        <source>Имя файла резервной копии</source>
-        <translation>Backup file name</translation>
-    </message>
-    <message>
-        <source>Код конфигурации</source>
-        <translation>Configuration code</translation>
-    </message>
-    <message>
-        <source>Режим восстановления резервной копии.</source>
-        <translation>Backup restore mode.</translation>
-    </message>
-    <message>
-        <source>Устанавливается связь с прибором. Пожалуйста подождите...</source>
-        <translation>Connecting to the device. Please wait...</translation>
-    </message>
-    <message>
-        <source>Связь с прибором установлена. Укажите файл резервной копии и нажмите кнопку 'Далее'.</source>
-        <translation>The device is connected. Choose the backup file and press 'Next'.</translation>
-    </message>
-    <message>
-        <source>Обзор...</source>
-        <translation>Browse...</translation>
-    </message>
-    <message>
-        <source>Не удалось установить связь с прибором. Проверьте подключение и нажмите '&lt; Назад', чтобы повторить попытку.</source>
-        <translation>Could not connect to the device. Check the connection and press '&lt; Back' to try again.</translation>
-    </message>
-    <message>
-        <source>Резервная копия успешно восстановлена. Нажмите 'Готово'.</source>
-        <translation>The backup has been restored. Press 'Finish'.</translation>
-    </message>
-    <message>
-        <source>Не удалось записать сведения о регистрации в прибор.</source>
-        <translation>Could not write the registration data to the device.</translation>
-    </message>
-    <message>
-        <source>Запись сведений о регистрации в прибор. Пожалуйста подождите...</source>
-        <translation>Writing the registration data to the device. Please wait...</translation>
-    </message>
-    <message>
-        <source>&lt; Назад</source>
-        <translation>&lt; Back</translation>
-    </message>
-    <message>
-        <source>Далее &gt;</source>
-        <translation>Next &gt;</translation>
-    </message>
-    <message>
-        <source>Готово</source>
-        <translation>Finish</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>Сохранение настроек и регистраций прибора перед обновлением ПО...</source>
-        <translation>Saving the device's settings and registrations before the firmware update...</translation>
-    </message>
-    <message>
-        <source>Не удалось сохранить настройки и регистрации прибора перед обновлением ПО.</source>
-        <translation>Could not save the device's settings and registrations before the firmware update.</translation>
-    </message>
-    <message>
-        <source>Записать ПО без сохранения?</source>
-        <translation>Write the firmware without them?</translation>
-    </message>
-    <message>
-        <source>Настройки и регистрации прибора до обновления ПО сохранены в файлах:</source>
-        <translation>The device's settings and registrations from before the firmware update are saved in:</translation>
-    </message>
-    <message>
-        <source>Записать их в прибор?</source>
-        <translation>Write them to the device?</translation>
-    </message>
-    <message>
-        <source>Настройки и регистрации прибора восстановлены.</source>
-        <translation>The device's settings and registrations have been restored.</translation>
-    </message>
-    <message>
-        <source>Не удалось восстановить настройки и регистрации прибора.</source>
-        <translation>Could not restore the device's settings and registrations.</translation>
     </message>
 </context>
 </TS>

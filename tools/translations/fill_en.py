@@ -157,6 +157,21 @@ EN = {
     "Эта страница пока недоступна в данной версии программы.": "This page is not available in this version yet.",
     "Файлы ПО (*.tsk)": "Firmware files (*.tsk)", "Банк слов ГМ (370*.bin)": "Voice module word bank (370*.bin)",
     "Файл: %1": "File: %1", "Прибор: %1": "Device: %1", "Окно открытия файла": "Open file",
+    "Действия с РПУ": "Receiver actions", "РПУ": "Receiver", "Статус": "Status",
+    "Время контроля канала": "Channel check time", "Частотная литера": "Frequency letter",
+    "Зарегистрировать": "Register", "Настройка...": "Settings...", "Удалить": "Delete", "Удалить все": "Delete all",
+    "Обновить": "Refresh", "Режим работы": "Operating mode", "Действия с РПД": "Transmitter actions", "№": "No.",
+    "Тип": "Type", "Состояние": "State", "Владелец": "Owner", "Зарегистрировать...": "Register...",
+    "Удалить все из": "Delete all from", "Тест РПД": "Test transmitter", "Режим МРО": "Repeater mode",
+    "Зарегистрировать РПДК как ключ ТМ": "Register the key fob as a touch-memory key",
+    "Настройка РПУ": "Receiver settings", "нет": "none", "%1 мин": "%1 min",
+    "Время контроля канала:": "Channel check time:", "Частотная литера:": "Frequency letter:", "Отмена": "Cancel",
+    "Удаление РПД не записано: записи регистрации не считаны из подключенного прибора. "
+    "Откройте страницу снова, когда прибор подключен.":
+        "The transmitter removal was not written: the registration records were not read from the connected "
+        "device. Open the page again while the device is connected.",
+    "Регистрация РПД": "Transmitter registration", "Выберите РПУ: ": "Choose the receiver: ",
+    "Выберите РТР:": "Choose the repeater:",
 }
 
 def main() -> int:
