@@ -167,6 +167,7 @@ void TestRadio::MakeWindow(const std::string& deviceType)
 {
     m_device = std::make_shared<TSimDevice>(*TSimProfiles::ForDeviceType(deviceType), std::vector<uint8_t>{});
     m_device->Radio().Settings().PollsUntilDone = 2;
+    m_device->KeepFrameHistory(100000); // the tests look at the frames the window sent
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
     auto device = m_device;
