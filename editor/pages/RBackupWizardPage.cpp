@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -151,9 +152,18 @@ void TRBackupWizardPage::BuildParameters(QWidget* step)
     m_configCode = new QLineEdit(group);
     m_configCode->setObjectName(QStringLiteral("WizConfigCode"));
     m_configCode->setReadOnly(true);
-    m_useDefaultName = new QCheckBox(tr("Использовать имя файла и путь сохранения по умолчанию"), group);
+    // The caption is a wrapping label beside the box: a check box's own text does not wrap
+    // and would hold the page wider than its column in a small window.
+    const QString useDefaultText = tr("Использовать имя файла и путь сохранения по умолчанию");
+    m_useDefaultName = new QCheckBox(group);
     m_useDefaultName->setObjectName(QStringLiteral("WizUseDefaultFileName"));
+    m_useDefaultName->setAccessibleName(useDefaultText);
     m_useDefaultName->setChecked(true);
+    m_useDefaultNameCaption = WrappedLabel(useDefaultText, group);
+    m_useDefaultNameCaption->installEventFilter(this);
+    auto* useDefaultRow = new QHBoxLayout;
+    useDefaultRow->addWidget(m_useDefaultName, 0, Qt::AlignTop);
+    useDefaultRow->addWidget(m_useDefaultNameCaption, 1);
 
     auto addRow = [&](const QString& caption, QWidget* field) {
         auto* label = new QLabel(caption, group);
@@ -165,7 +175,8 @@ void TRBackupWizardPage::BuildParameters(QWidget* step)
     QLabel* modeLabel = addRow(tr("Режим работы в системе"), m_mode);
     addRow(tr("Имя файла резервной копии"), m_defaultName);
     QLabel* codeLabel = addRow(tr("Код конфигурации"), m_configCode);
-    form->addRow(m_useDefaultName);
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->addRow(useDefaultRow);
     m_radioRows = {addressLabel, m_address, codeLabel, m_configCode};
     m_modeRow = {modeLabel, m_mode};
     step->layout()->addWidget(group);
@@ -234,6 +245,14 @@ void TRBackupWizardPage::BuildButtons()
     connect(m_prev, &QPushButton::clicked, this, &TRBackupWizardPage::PrevClicked);
     connect(m_next, &QPushButton::clicked, this, &TRBackupWizardPage::NextClicked);
     connect(m_finish, &QPushButton::clicked, this, &TRBackupWizardPage::FinishClicked);
+}
+
+bool TRBackupWizardPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_useDefaultNameCaption && event->type() == QEvent::MouseButtonRelease &&
+        m_useDefaultName->isEnabled())
+        m_useDefaultName->toggle();
+    return TSettingsPage::eventFilter(watched, event);
 }
 
 QString TRBackupWizardPage::CurrentStep() const

@@ -49,6 +49,10 @@ public:
     // The object name of the step shown ("StepC3").
     QString CurrentStep() const;
 
+protected:
+    // A click on the wrapped caption of the default-name check box ticks it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* AddStep(const QString& name, const QString& text);
     void BuildCreateSteps();
@@ -93,6 +97,7 @@ private:
     QLineEdit* m_defaultName = nullptr;
     QLineEdit* m_configCode = nullptr;
     QCheckBox* m_useDefaultName = nullptr;
+    QLabel* m_useDefaultNameCaption = nullptr;
     QList<QWidget*> m_radioRows;
     QList<QWidget*> m_modeRow;
     QLineEdit* m_backupFile = nullptr;

@@ -65,9 +65,9 @@ TRANSMITTER_LIST = (260, 130)
 # the parameters step (the buttons sit under each step's contents).
 BACKUP_CATEGORY = (80, 98)
 BACKUP_CREATE_LINK = (36, 123)
-BACKUP_PANEL_TYPE = (267, 203)
-BACKUP_NEXT_ON_TYPE = (365, 371)
-BACKUP_NEXT_ON_PARAMETERS = (365, 287)
+BACKUP_PANEL_TYPE = (267, 207)
+BACKUP_NEXT_ON_TYPE = (365, 386)
+BACKUP_NEXT_ON_PARAMETERS = (365, 302)
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "LeakSanitizer")
 CRASH_STATUSES = {134: "abort (SIGABRT)", 139: "segmentation fault (SIGSEGV)", -6: "SIGABRT", -11: "SIGSEGV"}
