@@ -17,6 +17,9 @@ int TSimPort::Open()
 {
     if (!device_->IsPlugged())
         return 0;
+    // A new connection to the device, as a plug-in or a socket client is: nothing the
+    // previous one left half done is carried over.
+    device_->ResetProtocol();
     open_ = true;
     ArmRemoval();
     return 1;

@@ -125,6 +125,35 @@ TEST(SimPort, UnplugWhileOpenIsOneRemovalPerOpening)
     EXPECT_EQ(removed, 1);
 }
 
+// Opening the in-process port is a new connection, as on the socket: half a frame and
+// unread answers a program left behind do not garble the next program's exchange.
+TEST(SimPort, AnOpeningStartsFromACleanExchange)
+{
+    auto sim = std::make_shared<TSimDevice>(*TSimProfiles::ForDeviceType("QVM-D-e"), std::vector<uint8_t>{});
+    {
+        TSimPort left(sim);
+        ASSERT_EQ(left.Open(), 1);
+        TFakeClock clock;
+        TSarvoDevice device(clock);
+        ASSERT_TRUE(device.Connect(&left, SarvoLink::kPanelConfig));
+        // A long read stopped after two packets: the device is mid-transfer with answers queued.
+        int seen = 0;
+        device.SetStopRequest([&seen]() { return ++seen >= 2; });
+        TSarvoTable block(15, 0, 20 * 252);
+        ASSERT_FALSE(device.ReadBlock(block));
+        const uint8_t half[] = {0x55, 0x00, 0x00, 0x81, 0x01};
+        ASSERT_TRUE(left.Write(half, sizeof half));
+    }
+    TSimPort port(sim);
+    ASSERT_EQ(port.Open(), 1);
+    TFakeClock clock;
+    TSarvoDevice device(clock);
+    ASSERT_TRUE(device.Connect(&port, SarvoLink::kPanelConfig));
+    EXPECT_EQ(device.Descriptor().DeviceCode, 305);
+    TSarvoTable block(15, 0, 2 * 252);
+    EXPECT_TRUE(device.ReadBlock(block));
+}
+
 // Answers of several USB packets (the 74-byte directory of family 2, 244-byte area
 // chunks) arrive whole over the socket too.
 TEST_F(SocketPort, EventLogAnswersLongerThanAPacketArriveWhole)
