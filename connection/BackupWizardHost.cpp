@@ -12,9 +12,17 @@
 
 void TBackupWizardHost::Attach(TConnectionControl& control, TZDevSettingsForm& form)
 {
-    auto* wizard = qobject_cast<TRBackupWizardPage*>(form.Pages()->Find(QStringLiteral("RBackupWizardTS")));
-    if (wizard == nullptr)
-        return;
+    // The wizard page is made when its area is first opened, and gets its host then: building
+    // all its steps up front would slow every start of the program.
+    form.Pages()->RegisterFactory(QStringLiteral("RBackupWizardTS"), [&control, &form](TPageContext& context) {
+        auto* wizard = new TRBackupWizardPage(context);
+        wizard->SetHost(Host(control, form));
+        return wizard;
+    });
+}
+
+TRBackupWizardPage::THost TBackupWizardHost::Host(TConnectionControl& control, TZDevSettingsForm& form)
+{
     TRBackupWizardPage::THost host;
     host.Connection = [&control]() { return &control.Link(); };
     host.DataFolder = [&control]() { return control.DataFolder(); };
@@ -27,7 +35,7 @@ void TBackupWizardHost::Attach(TConnectionControl& control, TZDevSettingsForm& f
     };
     host.ResetGauge = [&form]() { form.SetGaugeValue(0); };
     host.Clock = &control.Link().Device().Clock();
-    wizard->SetHost(std::move(host));
+    return host;
 }
 
 QString TBackupWizardHost::BackupFolder(TZDevSettingsForm& form)

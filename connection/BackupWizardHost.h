@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/pages/RBackupWizardPage.h"
+
 #include <QString>
 
 class TConnectionControl;
@@ -14,4 +16,7 @@ public:
     // The registration-backup folder of the program settings; a relative one lies in
     // the program folder.
     static QString BackupFolder(TZDevSettingsForm& form);
+
+private:
+    static TRBackupWizardPage::THost Host(TConnectionControl& control, TZDevSettingsForm& form);
 };

@@ -84,15 +84,33 @@ private:
 TRadioNetworkActions::TRadioNetworkActions(TRadioNetworkHost host, QObject* parent)
     : QObject(parent), m_host(std::move(host)), m_poller(std::make_unique<TConnectionRadioPoller>(*m_host.Link))
 {
-    m_wait = new TWaitFrm(m_host.Window);
-    m_traReg = new TTraRegFrm(m_host.Window);
-    m_rvaSets = new TRvaSetsFrm(m_host.Window);
     RunDialog = [](QDialog& dialog) { return dialog.exec(); };
     RunWait = [](TWaitFrm& wait) { wait.exec(); };
     RegisterPages();
 }
 
 TRadioNetworkActions::~TRadioNetworkActions() = default;
+
+TWaitFrm* TRadioNetworkActions::WaitForm()
+{
+    if (m_wait == nullptr)
+        m_wait = new TWaitFrm(m_host.Window);
+    return m_wait;
+}
+
+TTraRegFrm* TRadioNetworkActions::TraRegForm()
+{
+    if (m_traReg == nullptr)
+        m_traReg = new TTraRegFrm(m_host.Window);
+    return m_traReg;
+}
+
+TRvaSetsFrm* TRadioNetworkActions::RvaSetsForm()
+{
+    if (m_rvaSets == nullptr)
+        m_rvaSets = new TRvaSetsFrm(m_host.Window);
+    return m_rvaSets;
+}
 
 void TRadioNetworkActions::BeginBusy()
 {
@@ -318,22 +336,23 @@ void TRadioNetworkActions::UpdateTransmitterMenu()
 
 TRadioPollResult TRadioNetworkActions::Wait(int tag, int maxTicks, const QString& text, uint16_t parameter)
 {
-    m_wait->Device = m_poller.get();
-    m_wait->Tag = tag;
-    m_wait->MaxTicks = maxTicks;
-    m_wait->Parameter = parameter;
-    m_wait->SecondParameter = 0;
-    m_wait->Finished = false;
-    m_wait->Status = 0;
-    m_wait->SecondByte = 0;
-    m_wait->Result16 = 0;
-    m_wait->MsgText->setText(text);
-    RunWait(*m_wait);
+    TWaitFrm& wait = *WaitForm();
+    wait.Device = m_poller.get();
+    wait.Tag = tag;
+    wait.MaxTicks = maxTicks;
+    wait.Parameter = parameter;
+    wait.SecondParameter = 0;
+    wait.Finished = false;
+    wait.Status = 0;
+    wait.SecondByte = 0;
+    wait.Result16 = 0;
+    wait.MsgText->setText(text);
+    RunWait(wait);
     TRadioPollResult result;
-    result.Finished = m_wait->Finished;
-    result.Status = m_wait->Status;
-    result.SecondByte = m_wait->SecondByte;
-    result.Result16 = m_wait->Result16;
+    result.Finished = wait.Finished;
+    result.Status = wait.Status;
+    result.SecondByte = wait.SecondByte;
+    result.Result16 = wait.Result16;
     return result;
 }
 
@@ -422,10 +441,10 @@ void TRadioNetworkActions::RegisterTransmitterClick()
         choices.push_back({receiver.Number, receiver.SecondFlag,
                            found != repeaters.end() ? found->second : std::vector<int>{}});
     }
-    m_traReg->SetReceivers(std::move(choices));
-    if (RunDialog(*m_traReg) != QDialog::Accepted)
+    TraRegForm()->SetReceivers(std::move(choices));
+    if (RunDialog(*TraRegForm()) != QDialog::Accepted)
         return;
-    RunPlanned(TransmitterRegistrationRequest(m_network, m_traReg->ChosenReceiver(), m_traReg->ChosenRepeater(), number),
+    RunPlanned(TransmitterRegistrationRequest(m_network, TraRegForm()->ChosenReceiver(), TraRegForm()->ChosenRepeater(), number),
                &TRadioNetworkActions::LoadRadioTransmitters);
 }
 
@@ -521,20 +540,20 @@ void TRadioNetworkActions::ReceiverSettingsClick()
         TMessageBoxes::Warning(m_host.Window, Msg(kSettingsNotRead, number));
         return;
     }
-    m_rvaSets->Preset(controlCode, letter);
-    page->SetSettings(number, m_rvaSets->ChCtrlTime()->currentText(), m_rvaSets->FreqLit()->currentText());
-    if (RunDialog(*m_rvaSets) != QDialog::Accepted)
+    RvaSetsForm()->Preset(controlCode, letter);
+    page->SetSettings(number, RvaSetsForm()->ChCtrlTime()->currentText(), RvaSetsForm()->FreqLit()->currentText());
+    if (RunDialog(*RvaSetsForm()) != QDialog::Accepted)
         return;
     bool written = false;
     {
         TBusy busy(*this);
-        written = WriteReceiverSettings(number, m_rvaSets->ControlTimeValue(), m_rvaSets->Letter());
+        written = WriteReceiverSettings(number, RvaSetsForm()->ControlTimeValue(), RvaSetsForm()->Letter());
     }
     if (!written) {
         TMessageBoxes::Warning(m_host.Window, Msg(kSettingsNotWritten, number));
         return;
     }
-    page->SetSettings(number, m_rvaSets->ChCtrlTime()->currentText(), m_rvaSets->FreqLit()->currentText());
+    page->SetSettings(number, RvaSetsForm()->ChCtrlTime()->currentText(), RvaSetsForm()->FreqLit()->currentText());
     TMessageBoxes::Information(m_host.Window, Msg(kSettingsWritten, number));
 }
 

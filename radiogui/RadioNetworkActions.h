@@ -57,9 +57,11 @@ public:
     std::function<void(TWaitFrm&)> RunWait;
 
     const TRadioNetwork& Network() const { return m_network; }
-    TWaitFrm* WaitForm() const { return m_wait; }
-    TTraRegFrm* TraRegForm() const { return m_traReg; }
-    TRvaSetsFrm* RvaSetsForm() const { return m_rvaSets; }
+    // The dialogs are made when first needed: most sessions never open the radio area, and
+    // the window should not pay for them at start-up.
+    TWaitFrm* WaitForm();
+    TTraRegFrm* TraRegForm();
+    TRvaSetsFrm* RvaSetsForm();
     TRRvaActionsPage* ReceiversPage() const;
     TRTraActionsPage* TransmittersPage() const;
 
