@@ -101,6 +101,15 @@ void RunDueEvents()
 
 namespace GuiTest {
 
+void LoadProgramTexts()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    TLocalization::Instance().SetProgramFolder(folder);
+    Mui::SetProgramFolder(folder.toStdString());
+    Mui::SetCurrentLanguage("RU");
+    Mui::LoadMessages("");
+}
+
 QString DataFolder()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base");

@@ -82,6 +82,9 @@ public:
 
 // What the tests of settings transfer and of unsaved work build their cases from.
 namespace GuiTest {
+// The program's texts and messages from the folder of the test program, in Russian, the
+// language the tests compare against.
+void LoadProgramTexts();
 // The device definitions installed next to the test program.
 QString DataFolder();
 // A message of the program in the language now chosen.

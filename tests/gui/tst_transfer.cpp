@@ -98,11 +98,7 @@ private:
 
 void TestTransfer::initTestCase()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    TLocalization::Instance().SetProgramFolder(folder);
-    Mui::SetProgramFolder(folder.toStdString());
-    Mui::SetCurrentLanguage("RU");
-    Mui::LoadMessages("");
+    GuiTest::LoadProgramTexts();
     QVERIFY(m_dir.isValid());
 }
 

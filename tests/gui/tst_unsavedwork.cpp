@@ -130,11 +130,7 @@ private:
 
 void TestUnsavedWork::initTestCase()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    TLocalization::Instance().SetProgramFolder(folder);
-    Mui::SetProgramFolder(folder.toStdString());
-    Mui::SetCurrentLanguage("RU");
-    Mui::LoadMessages("");
+    GuiTest::LoadProgramTexts();
     QVERIFY(m_dir.isValid());
 }
 
