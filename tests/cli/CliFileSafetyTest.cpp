@@ -1,6 +1,9 @@
 // The files a user hands to kelmo and kelmo-sim, as the user meets them: special and
 // huge inputs are refused at once with their cause, and a save that fails keeps the
 // file it would have replaced.
+#include "tests/support/KelmoProcess.h"
+#include "tests/support/SimProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,29 +30,8 @@ const std::string kBin = KELMO_BIN_DIR;
 const std::string kDeadline = "timeout -k 5 30 ";
 constexpr int kTimedOut = 124;
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs a shell command line; stdout is captured, stderr read back from a file.
-TRun Shell(const std::string& command, const fs::path& errFile)
-{
-    TRun run;
-    FILE* pipe = ::popen((command + " 2>" + errFile.string()).c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    run.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
+using KelmoProcess::Shell;
+using KelmoProcess::TRun;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -264,29 +246,12 @@ TEST_F(CliFileSafety, SimulatorTakesTheConfigurationFormatFromTheFileName)
     for (const char* name : {"a.rcfg", "a.tcfg", "a.xcfg", "bom.tcfg", "wide.xcfg"}) {
         SCOPED_TRACE(name);
         const fs::path socket = dir / "sim.sock";
-        const pid_t sim = ::fork();
-        ASSERT_GE(sim, 0);
-        if (sim == 0) {
-            ::freopen("/dev/null", "w", stdout);
-            ::execl((kBin + "/kelmo-sim").c_str(), "kelmo-sim", "--device", "QVM-D-e", "--socket", socket.c_str(),
-                    "--config", At(name).c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
+        TRun run;
+        {
+            TSimProcess sim("QVM-D-e", socket, {"--config", At(name)});
+            ASSERT_TRUE(sim.Running()) << "kelmo-sim refused " << name << " or never listened: " << sim.Output();
+            run = Kelmo("config read --port unix:" + socket.string() + " -o " + At("served.rcfg"));
         }
-        // Waits for the socket, or for the simulator to give up on its file.
-        int status = 0;
-        bool exited = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!fs::exists(socket) && !exited && std::chrono::steady_clock::now() < deadline) {
-            exited = ::waitpid(sim, &status, WNOHANG) == sim;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (!exited && !fs::exists(socket))
-            ::kill(sim, SIGKILL);
-        ASSERT_FALSE(exited) << "kelmo-sim refused " << name << " (status " << WEXITSTATUS(status) << ")";
-        ASSERT_TRUE(fs::exists(socket)) << "kelmo-sim never listened";
-        const TRun run = Kelmo("config read --port unix:" + socket.string() + " -o " + At("served.rcfg"));
-        ::kill(sim, SIGTERM);
-        ::waitpid(sim, &status, 0);
         fs::remove(socket);
         ASSERT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(ReadFile(dir / "work" / "served.rcfg"), ReadFile(dir / "work" / "a.rcfg"));

@@ -1,7 +1,8 @@
 // kelmo stopped half-way through a transfer: killed outright, the simulator serves the
 // next clients as if nothing happened; asked to stop (Ctrl-C, SIGTERM), kelmo ends the
 // transfer between packets, leaves its output file as it was and says so.
-#include "tests/session/SimProcess.h"
+#include "tests/support/KelmoProcess.h"
+#include "tests/support/SimProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -123,9 +124,7 @@ private:
 
 int KelmoStatus(const std::string& arguments)
 {
-    const std::string command = std::string(KELMO_BIN_DIR) + "/kelmo " + arguments + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return KelmoProcess::Kelmo(arguments).Status;
 }
 
 std::string Contents(const fs::path& path)

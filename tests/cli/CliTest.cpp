@@ -4,7 +4,8 @@
 #include "configmodel/PlainValueRecords.h"
 #include "configmodel/SarvoMemoryMap.h"
 #include "session/ConfigSession.h"
-#include "tests/session/SimProcess.h"
+#include "tests/support/KelmoProcess.h"
+#include "tests/support/SimProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -29,31 +30,14 @@ namespace fs = std::filesystem;
 
 const std::string kBin = KELMO_BIN_DIR;
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-};
+using KelmoProcess::Kelmo;
+using KelmoProcess::TRun;
 
-// Runs kelmo with the arguments; stdout is captured, stderr goes to a file we read back.
-TRun Kelmo(const std::string& arguments, std::string* err = nullptr)
+// Most cases here look at what kelmo said only when it matters to them.
+TRun Kelmo(const std::string& arguments, std::string* err)
 {
-    const fs::path errFile = fs::temp_directory_path() / ("kelmo-cli-err-" + std::to_string(::getpid()));
-    const std::string command = kBin + "/kelmo " + arguments + " 2>" + errFile.string();
-    TRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (err != nullptr) {
-        std::ifstream in(errFile);
-        err->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    fs::remove(errFile);
+    TRun run = Kelmo(arguments);
+    *err = run.Err;
     return run;
 }
 

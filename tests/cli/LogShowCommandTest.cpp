@@ -8,34 +8,15 @@
 #include <sys/wait.h>
 
 #include "../eventlog/EventTestSupport.h"
+#include "tests/support/KelmoProcess.h"
 
 namespace {
 
 using namespace EventLogTest;
 
-struct TLogRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-TLogRun RunKelmo(const std::string& arguments, const std::filesystem::path& folder)
+KelmoProcess::TRun RunKelmo(const std::string& arguments, const std::filesystem::path& folder)
 {
-    const auto errFile = folder / "stderr.txt";
-    const std::string command = std::string(KELMO_BIN_DIR) + "/kelmo " + arguments + " 2>" + errFile.string();
-    TLogRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    run.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+    return KelmoProcess::Kelmo(arguments, folder / "stderr.txt");
 }
 
 class LogShowCommand : public ::testing::Test {

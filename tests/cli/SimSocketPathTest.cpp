@@ -1,6 +1,7 @@
 // kelmo-sim --socket PATH as a process: it takes over only a stale socket and refuses
 // anything else at the path with a message naming it, leaving it as it was.
-#include "tests/session/SimProcess.h"
+#include "tests/support/KelmoProcess.h"
+#include "tests/support/SimProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-struct TRun {
-    int Status = -1;
-    std::string Err;
-};
+using KelmoProcess::Kelmo;
+using KelmoProcess::TRun;
 
 // kelmo-sim that should refuse to start: its exit status and what it said.
 TRun SimRefusing(const fs::path& socket, const fs::path& errFile)
 {
-    const std::string command = std::string(KELMO_BIN_DIR) + "/kelmo-sim --device QVM-D-e --socket '" +
-                                socket.string() + "' >/dev/null 2>'" + errFile.string() + "'";
-    TRun run;
-    const int status = std::system(command.c_str());
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    run.Err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+    return KelmoProcess::Shell(KelmoProcess::Tool("kelmo-sim", "--device QVM-D-e --socket '" + socket.string() + "'"),
+                               errFile);
 }
 
 std::string Contents(const fs::path& path)
@@ -84,10 +77,7 @@ TEST_F(SimSocketPath, RefusesWhatIsNotAStaleSocketAndKeepsIt)
         const TRun run = SimRefusing(socket, folder / "err");
         EXPECT_NE(run.Status, 0);
         EXPECT_NE(run.Err.find("another program is listening on " + socket.string()), std::string::npos) << run.Err;
-        const std::string identify =
-            std::string(KELMO_BIN_DIR) + "/kelmo identify --port unix:" + socket.string() + " >/dev/null 2>&1";
-        const int status = std::system(identify.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the live simulator still serves";
+        EXPECT_EQ(Kelmo("identify --port unix:" + socket.string()).Status, 0) << "the live simulator still serves";
     }
 }
 
@@ -119,16 +109,12 @@ TEST_F(SimSocketPath, ABusySimulatorIsReportedAtOnce)
     ASSERT_EQ(::send(holder, &open, 1, 0), 1);
     ASSERT_EQ(::recv(holder, answer, sizeof answer, 0), 2) << "the first client is served";
 
-    const fs::path errFile = folder / "err";
     const auto asked = std::chrono::steady_clock::now();
-    const std::string command = std::string(KELMO_BIN_DIR) + "/kelmo identify --port unix:" + socket.string() +
-                                " >/dev/null 2>'" + errFile.string() + "'";
-    const int status = std::system(command.c_str());
+    const TRun run = Kelmo("identify --port unix:" + socket.string(), folder / "err");
     const auto waited = std::chrono::steady_clock::now() - asked;
     ::close(holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    EXPECT_NE(Contents(errFile).find("the simulator at " + socket.string() + " is busy with another client"),
-              std::string::npos)
-        << Contents(errFile);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("the simulator at " + socket.string() + " is busy with another client"), std::string::npos)
+        << run.Err;
     EXPECT_LT(waited, std::chrono::milliseconds(2500)) << "not after the 5 s a silent simulator would cost";
 }

@@ -1,8 +1,12 @@
 #include "GuiTestSupport.h"
 
+#include "configmodel/SarvoMemoryMap.h"
 #include "messages/Mui.h"
 #include "shell/Localization.h"
 #include "shell/MessageBoxes.h"
+#include "sim/SimDevice.h"
+#include "sim/SimMemoryBuilder.h"
+#include "sim/SimProfiles.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -94,3 +98,47 @@ void RunDueEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
+
+namespace GuiTest {
+
+void LoadProgramTexts()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    TLocalization::Instance().SetProgramFolder(folder);
+    Mui::SetProgramFolder(folder.toStdString());
+    Mui::SetCurrentLanguage("RU");
+    Mui::LoadMessages("");
+}
+
+QString DataFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base");
+}
+
+QString Msg(int number)
+{
+    return QString::fromStdString(Mui::MessageText(number));
+}
+
+std::vector<uint8_t> Bytes(const SarvoMap::TSarvoMemoryMap& map, const char* block)
+{
+    const auto value = map[block].CurrentValue();
+    return {value.begin(), value.end()};
+}
+
+std::shared_ptr<TSimDevice> MakeSimulator(TSimDeviceProfile profile)
+{
+    std::string error;
+    const TSimMemoryBuilder builder(DataFolder().toStdString());
+    auto map = builder.DeviceMap(profile, error);
+    std::vector<uint8_t> memory = map ? TSimMemoryBuilder::MemoryOf(*map, profile.MemorySize)
+                                      : std::vector<uint8_t>(profile.MemorySize, 0xFF);
+    return std::make_shared<TSimDevice>(std::move(profile), std::move(memory));
+}
+
+std::shared_ptr<TSimDevice> MakeSimulator(const std::string& type)
+{
+    return MakeSimulator(*TSimProfiles::ForDeviceType(type));
+}
+
+} // namespace GuiTest

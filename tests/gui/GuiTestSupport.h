@@ -4,10 +4,17 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "sim/SimDeviceProfile.h"
 #include "ui/WindowController.h"
+
+class TSimDevice;
 
 // Points the settings store and the user's data folder at a fresh temporary folder
 // (call before QApplication exists); from then on an unscripted message box fails.
@@ -72,3 +79,20 @@ public:
     std::function<bool()> Exchanging;
     std::function<bool()> ClearLog;
 };
+
+// What the tests of settings transfer and of unsaved work build their cases from.
+namespace GuiTest {
+// The program's texts and messages from the folder of the test program, in Russian, the
+// language the tests compare against.
+void LoadProgramTexts();
+// The device definitions installed next to the test program.
+QString DataFolder();
+// A message of the program in the language now chosen.
+QString Msg(int number);
+// What a block of the map holds now.
+std::vector<uint8_t> Bytes(const SarvoMap::TSarvoMemoryMap& map, const char* block);
+// A simulated device whose memory is the factory image of its own definition (all 0xFF
+// when the definition cannot be read).
+std::shared_ptr<TSimDevice> MakeSimulator(TSimDeviceProfile profile);
+std::shared_ptr<TSimDevice> MakeSimulator(const std::string& type);
+} // namespace GuiTest

@@ -43,37 +43,10 @@ using SarvoMap::TSarvoMemoryMap;
 
 namespace {
 
-QString DataFolder()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base");
-}
-
-QString Msg(int number)
-{
-    return QString::fromStdString(Mui::MessageText(number));
-}
-
-std::vector<uint8_t> Bytes(const TSarvoMemoryMap& map, const char* block)
-{
-    const auto value = map[block].CurrentValue();
-    return {value.begin(), value.end()};
-}
-
-// Memory of a simulated device: the factory image of its own definition.
-std::shared_ptr<TSimDevice> MakeSimulator(TSimDeviceProfile profile)
-{
-    std::string error;
-    const TSimMemoryBuilder builder(DataFolder().toStdString());
-    auto map = builder.DeviceMap(profile, error);
-    std::vector<uint8_t> memory = map ? TSimMemoryBuilder::MemoryOf(*map, profile.MemorySize)
-                                      : std::vector<uint8_t>(profile.MemorySize, 0xFF);
-    return std::make_shared<TSimDevice>(std::move(profile), std::move(memory));
-}
-
-std::shared_ptr<TSimDevice> MakeSimulator(const std::string& type)
-{
-    return MakeSimulator(*TSimProfiles::ForDeviceType(type));
-}
+using GuiTest::Bytes;
+using GuiTest::DataFolder;
+using GuiTest::MakeSimulator;
+using GuiTest::Msg;
 
 std::unique_ptr<TSarvoMemoryMap> OpenDefinition(const char* file)
 {
@@ -125,11 +98,7 @@ private:
 
 void TestTransfer::initTestCase()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    TLocalization::Instance().SetProgramFolder(folder);
-    Mui::SetProgramFolder(folder.toStdString());
-    Mui::SetCurrentLanguage("RU");
-    Mui::LoadMessages("");
+    GuiTest::LoadProgramTexts();
     QVERIFY(m_dir.isValid());
 }
 

@@ -44,21 +44,10 @@ using SarvoMap::TSarvoMemoryMap;
 
 namespace {
 
-QString DataFolder()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/drv_base");
-}
-
-QString Msg(int number)
-{
-    return QString::fromStdString(Mui::MessageText(number));
-}
-
-std::vector<uint8_t> Bytes(const TSarvoMemoryMap& map, const char* block)
-{
-    const auto value = map[block].CurrentValue();
-    return {value.begin(), value.end()};
-}
+using GuiTest::Bytes;
+using GuiTest::DataFolder;
+using GuiTest::MakeSimulator;
+using GuiTest::Msg;
 
 // A panel with realistic content (names, codes, keys): its settings are not the factory ones.
 std::shared_ptr<TSimDevice> MakeSeededSimulator(const std::string& type)
@@ -67,17 +56,6 @@ std::shared_ptr<TSimDevice> MakeSeededSimulator(const std::string& type)
     std::string error;
     auto memory = TSimMemoryBuilder(DataFolder().toStdString()).SeededMemory(profile, error);
     return std::make_shared<TSimDevice>(profile, memory.value_or(std::vector<uint8_t>{}));
-}
-
-std::shared_ptr<TSimDevice> MakeSimulator(const std::string& type)
-{
-    const TSimDeviceProfile profile = *TSimProfiles::ForDeviceType(type);
-    std::string error;
-    const TSimMemoryBuilder builder(DataFolder().toStdString());
-    auto map = builder.DeviceMap(profile, error);
-    std::vector<uint8_t> memory = map ? TSimMemoryBuilder::MemoryOf(*map, profile.MemorySize)
-                                      : std::vector<uint8_t>(profile.MemorySize, 0xFF);
-    return std::make_shared<TSimDevice>(profile, std::move(memory));
 }
 
 // The USB socket of the test: whatever simulated device is plugged in when the port opens.
@@ -152,11 +130,7 @@ private:
 
 void TestUnsavedWork::initTestCase()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    TLocalization::Instance().SetProgramFolder(folder);
-    Mui::SetProgramFolder(folder.toStdString());
-    Mui::SetCurrentLanguage("RU");
-    Mui::LoadMessages("");
+    GuiTest::LoadProgramTexts();
     QVERIFY(m_dir.isValid());
 }
 

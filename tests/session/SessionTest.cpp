@@ -1,6 +1,6 @@
 // The application layer against the simulator: connecting, removal, and the configuration
 // session's read, write, open and save with their failures.
-#include "SimProcess.h"
+#include "tests/support/SimProcess.h"
 
 #include "configmodel/CodeRecords.h"
 #include "configmodel/PartitionRecords.h"
