@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the test-support folder shared by the test programs.
-#include "tests/support/SimProcess.h"
