@@ -125,9 +125,16 @@ void TConnectionControl::CreateRadioNetwork()
 
 TConnectionControl::~TConnectionControl()
 {
-    // The window outlives its children by a little: it must not ask a controller that is gone.
-    m_form->SetController(nullptr);
+    // A window that lives on must not ask a controller that is gone; one being destroyed
+    // (the usual case: this is its child) has already let go and may not be called.
+    if (!m_windowDestroyed)
+        m_form->SetController(nullptr);
     m_link->Disconnect();
+}
+
+void TConnectionControl::WindowDestroyed()
+{
+    m_windowDestroyed = true;
 }
 
 void TConnectionControl::CommandTriggered(TWindowCommand command)

@@ -56,6 +56,7 @@ public:
     // The closing questions after message 258 was answered Yes, then the device is let go
     // and the maps freed; false keeps the window open.
     bool FinishClosing() override;
+    void WindowDestroyed() override;
     // Entering the settings area: Demo timer, or the "Wait" tree and the Online timer.
     void EnterDeviceSettings();
     // Opens a configuration named on the command line; false when it cannot be loaded.
@@ -147,6 +148,7 @@ private:
     TFirmwareActions* m_firmware = nullptr;
     TRadioNetworkActions* m_radio = nullptr;
     bool m_busy = false;
+    bool m_windowDestroyed = false; // the window's destructor has run: never call it again
     QList<TWindowCommand> m_disabledWhileBusy;
     bool m_demoConfiguration = false;
     QString m_deviceType;

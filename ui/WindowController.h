@@ -21,4 +21,7 @@ public:
     // offered, the device released. False keeps the window open: changes the installer
     // wanted kept were not written or saved.
     virtual bool FinishClosing() = 0;
+    // The window is being destroyed; its children (a controller among them) go after it,
+    // so from now on nothing may call the window.
+    virtual void WindowDestroyed() {}
 };

@@ -69,7 +69,14 @@ TZDevSettingsForm::TZDevSettingsForm(TAppSettingsForm* settings, TAboutBox* abou
     ShowHelpPage(QStringLiteral("null.htm"));
 }
 
-TZDevSettingsForm::~TZDevSettingsForm() = default;
+TZDevSettingsForm::~TZDevSettingsForm()
+{
+    // QWidget deletes the children after this body, when the window is no longer a
+    // TZDevSettingsForm: a controller among them must know that before its destructor runs.
+    if (m_controller != nullptr)
+        m_controller->WindowDestroyed();
+    m_controller = nullptr;
+}
 
 void TZDevSettingsForm::CreatePageFramework()
 {
