@@ -1,6 +1,7 @@
 // kelmo backup create / restore / show: registration backups of panels, receivers and
 // the RPP module, as the window's backup wizard makes and restores them.
 #include "cli/CliPaths.h"
+#include "cli/CliMessages.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
 #include "configmodel/BackupFileName.h"
@@ -15,12 +16,6 @@ namespace fs = std::filesystem;
 constexpr unsigned kModuleAddresses = 4;
 constexpr uint16_t kPanelCode = 305;
 constexpr unsigned kRepeaterAddresses = 196;
-
-int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
-{
-    context.Err << "kelmo: " << text << '\n';
-    return code;
-}
 
 // --mode rpu|rtr for receivers and repeaters; --mode rpp for the module behind the panel.
 bool ParseKind(const std::string& mode, TBackupDeviceKind& kind, bool& repeater)
@@ -48,20 +43,20 @@ int ParseCreateOptions(TCliContext& context, TCreateOptions& options)
 {
     const TCliArguments& args = context.Args;
     if (!ParseKind(args.Option("--mode").value_or("panel"), options.Kind, options.Repeater))
-        return Fail(context, "--mode is panel, rpu, rtr or rpp", CliExit::kUsage);
+        return CliFail(context, "--mode is panel, rpu, rtr or rpp", CliExit::kUsage);
     options.Object = args.Option("--object").value_or("1");
     if (!SarvoMap::TBackupFileName::IsObjectNumber(options.Object))
-        return Fail(context, "--object takes a number from 0 to 65535", CliExit::kUsage);
+        return CliFail(context, "--object takes a number from 0 to 65535", CliExit::kUsage);
     if (options.Kind == TBackupDeviceKind::Panel) {
         if (args.Option("--address"))
-            return Fail(context, "a panel has no address in the system; --address is for rpu, rtr and rpp",
+            return CliFail(context, "a panel has no address in the system; --address is for rpu, rtr and rpp",
                         CliExit::kUsage);
         return CliExit::kOk;
     }
     const unsigned maximum = options.Repeater ? kRepeaterAddresses : kModuleAddresses;
     unsigned long long address = 0;
     if (!TCliArguments::ParseUnsigned(args.Option("--address").value_or(""), maximum, address) || address == 0)
-        return Fail(context, "--address takes the device's address in the system, 1 to " + std::to_string(maximum),
+        return CliFail(context, "--address takes the device's address in the system, 1 to " + std::to_string(maximum),
                     CliExit::kUsage);
     options.Address = static_cast<unsigned>(address);
     return CliExit::kOk;
@@ -92,7 +87,7 @@ int RunBackupCreate(TCliContext& context)
     if (prepared.State != TBackupPreparation::Ready)
         return device.Report(prepared);
     if (options.Kind == TBackupDeviceKind::Panel && device.Connection().Descriptor().DeviceCode != kPanelCode)
-        return Fail(context, "the device is a " + device.Connection().DeviceType() +
+        return CliFail(context, "the device is a " + device.Connection().DeviceType() +
                                  ", not a panel: give --mode rpu or rtr and --address");
     backup.SetObjectNumber(static_cast<uint16_t>(std::stoul(options.Object)));
     backup.SetAddress(static_cast<uint16_t>(options.Address));
@@ -102,7 +97,7 @@ int RunBackupCreate(TCliContext& context)
     const TSessionResult saved = backup.Save(target, context.Args.Flag("--force"));
     backup.Finish();
     if (saved.Refused && !saved.Ok && fs::exists(target))
-        return Fail(context, saved.Cause + "; --force replaces it");
+        return CliFail(context, saved.Cause + "; --force replaces it");
     if (const int status = device.Report(saved); status != CliExit::kOk)
         return status;
     context.Out << "registrations of "
@@ -116,11 +111,11 @@ int RunBackupRestore(TCliContext& context)
 {
     const std::vector<std::string>& words = context.Args.Positional();
     if (words.size() < 3)
-        return Fail(context, "backup restore needs a FILE", CliExit::kUsage);
+        return CliFail(context, "backup restore needs a FILE", CliExit::kUsage);
     TBackupDeviceKind kind = TBackupDeviceKind::Panel;
     bool repeater = false;
     if (!ParseKind(context.Args.Option("--mode").value_or("panel"), kind, repeater))
-        return Fail(context, "--mode is panel, rpu, rtr or rpp", CliExit::kUsage);
+        return CliFail(context, "--mode is panel, rpu, rtr or rpp", CliExit::kUsage);
     TDeviceSession device(context);
     if (const int status = device.Attach(); status != CliExit::kOk)
         return status;
@@ -142,11 +137,11 @@ int RunBackupShow(TCliContext& context)
 {
     const std::vector<std::string>& words = context.Args.Positional();
     if (words.size() < 3)
-        return Fail(context, "backup show needs a FILE", CliExit::kUsage);
+        return CliFail(context, "backup show needs a FILE", CliExit::kUsage);
     std::string error;
     const auto summary = SarvoMap::TRegistrationBackupFile::Describe(words[2], error);
     if (!summary)
-        return Fail(context, error);
+        return CliFail(context, error);
     const SarvoMap::TBackupHeader& header = summary->Header;
     context.Out << "format: " << (summary->Binary ? "binary" : "text (older)") << '\n'
                 << "object: " << header.ObjectNumber << '\n';

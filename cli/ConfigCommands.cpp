@@ -1,6 +1,7 @@
 // kelmo config read / write / reset / show / convert / diff: whole configurations by
 // their memory-map definitions, between devices and configuration files.
 #include "cli/CliPaths.h"
+#include "cli/CliMessages.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
 #include "cli/JsonWriter.h"
@@ -20,12 +21,6 @@
 using namespace SarvoMap;
 
 namespace {
-int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
-{
-    context.Err << "kelmo: " << text << '\n';
-    return code;
-}
-
 TConfigFileFormat FormatOf(const std::string& path)
 {
     return TConfigurationFile::FormatForExtension(path);
@@ -43,7 +38,7 @@ std::unique_ptr<TSarvoMemoryMap> LoadFile(TCliContext& context, const TConfigSes
     TSessionResult result;
     auto map = session.LoadFile(path, FormatOf(path), result);
     if (!map)
-        Fail(context, result.Cause);
+        CliFail(context, result.Cause);
     return map;
 }
 
@@ -59,7 +54,7 @@ int RunConfigRead(TCliContext& context)
 {
     const auto output = context.Args.Option({"-o", "--output"});
     if (!output || output->empty())
-        return Fail(context, "-o FILE names the configuration file", CliExit::kUsage);
+        return CliFail(context, "-o FILE names the configuration file", CliExit::kUsage);
     TConfigSession session(CliDataFolder(context.Args));
     session.SetExactRanges(context.Args.Flag("--exact-ranges"));
     TDeviceSession device(context);
@@ -93,7 +88,7 @@ int RunConfigWrite(TCliContext& context)
 {
     const auto input = context.Args.Option({"-i", "--input"});
     if (!input || input->empty())
-        return Fail(context, "-i FILE names the configuration file", CliExit::kUsage);
+        return CliFail(context, "-i FILE names the configuration file", CliExit::kUsage);
     TConfigSession session(CliDataFolder(context.Args));
     if (!LoadFile(context, session, *input)) // a file that cannot be used is found before the device is
         return CliExit::kUsage;
@@ -102,7 +97,7 @@ int RunConfigWrite(TCliContext& context)
         return status;
     const TOpenResult opened = session.Open(*input, FormatOf(*input), &device.Connection());
     if (!opened)
-        return Fail(context, *input + ": " + opened.Cause, CliExit::kUsage);
+        return CliFail(context, *input + ": " + opened.Cause, CliExit::kUsage);
     ReportOpened(context, *input, opened, device.Connection());
     if (const int status = device.Report(session.Write(device.Connection())); status != CliExit::kOk)
         return status;
@@ -147,7 +142,7 @@ int RunConfigShow(TCliContext& context)
     const auto& words = context.Args.Positional();
     bool json = false;
     if (words.size() != 3)
-        return Fail(context, "config show FILE [--block NAME] [--format text|json]", CliExit::kUsage);
+        return CliFail(context, "config show FILE [--block NAME] [--format text|json]", CliExit::kUsage);
     if (!CliFormat::Parse(context, json))
         return CliExit::kUsage;
     const TConfigSession session(CliDataFolder(context.Args));
@@ -156,7 +151,7 @@ int RunConfigShow(TCliContext& context)
         return CliExit::kUsage;
     const auto block = context.Args.Option("--block");
     if (block && !map->Contains(*block))
-        return Fail(context, "no block \"" + *block + "\" in " + words[2], CliExit::kUsage);
+        return CliFail(context, "no block \"" + *block + "\" in " + words[2], CliExit::kUsage);
     if (json)
         ShowJson(context.Out, words[2], *map, block ? map->Find(*block) : nullptr);
     else
@@ -170,7 +165,7 @@ int RunConfigConvert(TCliContext& context)
     const auto target = context.Args.Option("--to");
     const auto output = context.Args.Option({"-o", "--output"});
     if (words.size() != 3 || !target || !output)
-        return Fail(context, "config convert FILE --to <device type or definition> -o OUT", CliExit::kUsage);
+        return CliFail(context, "config convert FILE --to <device type or definition> -o OUT", CliExit::kUsage);
     const TConfigSession session(CliDataFolder(context.Args));
     auto source = LoadFile(context, session, words[2]);
     if (!source)
@@ -178,17 +173,17 @@ int RunConfigConvert(TCliContext& context)
     const auto definition = TDefinitionLookup::Find(session.Catalogue(), *target);
     auto destination = definition.empty() ? nullptr : TMapCatalogue::OpenMapFile(definition);
     if (!destination)
-        return Fail(context, "no memory map definition for \"" + *target + "\" in " +
+        return CliFail(context, "no memory map definition for \"" + *target + "\" in " +
                                  session.Catalogue().DataDirectory().string(),
                     CliExit::kUsage);
     if (destination->DevType() != source->DevType())
-        return Fail(context, words[2] + " is for device code " + std::to_string(source->DevType()) + ", " +
+        return CliFail(context, words[2] + " is for device code " + std::to_string(source->DevType()) + ", " +
                                  DefinitionName(*destination) + " for device code " +
                                  std::to_string(destination->DevType()) + ": nothing was converted",
                     CliExit::kUsage);
     const int count = destination->CopyConfiguration(*source);
     if (!destination->SaveToFile(*output, FormatOf(*output)))
-        return Fail(context, "cannot save " + *output + ": " + destination->Image().LastFileError());
+        return CliFail(context, "cannot save " + *output + ": " + destination->Image().LastFileError());
     const int percent = destination->Count() == 0 ? 0 : count * 100 / destination->Count();
     context.Out << "converted " << words[2] << " to " << DefinitionName(*destination) << ": " << percent
                 << "% of the settings carried over into " << *output << '\n';
@@ -224,7 +219,7 @@ int RunConfigDiff(TCliContext& context)
     const auto& words = context.Args.Positional();
     bool json = false;
     if (words.size() != 4)
-        return Fail(context, "config diff A B [--format text|json]", CliExit::kUsage);
+        return CliFail(context, "config diff A B [--format text|json]", CliExit::kUsage);
     if (!CliFormat::Parse(context, json))
         return CliExit::kUsage;
     const TConfigSession session(CliDataFolder(context.Args));
@@ -249,7 +244,7 @@ int Guarded(TCliContext& context, int (*run)(TCliContext&))
     try {
         return run(context);
     } catch (const TMapDefinitionError& e) {
-        return Fail(context, e.what());
+        return CliFail(context, e.what());
     }
 }
 

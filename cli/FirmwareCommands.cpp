@@ -1,6 +1,7 @@
 // kelmo firmware list / check / write: firmware files at hand, what a file is and how
 // it would travel, and writing it to the connected device.
 #include "cli/CliPaths.h"
+#include "cli/CliMessages.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
 #include "link/FirmwareFile.h"
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 constexpr uint8_t kVoiceModuleKind = 26;
 constexpr uint8_t kWordBankSubMode = 1;
 constexpr uint8_t kVoiceModuleSubMode = 2;
-
-int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
-{
-    context.Err << "kelmo: " << text << '\n';
-    return code;
-}
 
 fs::path FirmwareFolder(const TCliArguments& args)
 {
@@ -94,7 +89,7 @@ int RunFirmwareList(TCliContext& context)
     const fs::path folder = FirmwareFolder(context.Args);
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return Fail(context, "no firmware folder " + folder.string());
+        return CliFail(context, "no firmware folder " + folder.string());
     std::unique_ptr<TDeviceSession> session;
     if (PortGiven(context.Args)) {
         session = std::make_unique<TDeviceSession>(context);
@@ -156,11 +151,11 @@ int RunFirmwareCheck(TCliContext& context)
 {
     const std::vector<std::string>& words = context.Args.Positional();
     if (words.size() < 3)
-        return Fail(context, "firmware check needs a FILE", CliExit::kUsage);
+        return CliFail(context, "firmware check needs a FILE", CliExit::kUsage);
     TSessionResult loaded;
     const auto image = TFirmwareUpdate::Load(words[2], loaded);
     if (!image)
-        return Fail(context, loaded.Cause);
+        return CliFail(context, loaded.Cause);
     context.Out << "file: " << fs::path(words[2]).filename().string() << '\n'
                 << "kind: " << TFirmwareFile::KindName(image->Kind()) << '\n'
                 << "for: " << TFirmwareUpdate::TargetName(image->Head()) << '\n'
@@ -213,7 +208,7 @@ int OfferSafetyCopies(TCliContext& context, TDeviceSession& session, const TFirm
     const TSessionResult restored =
         TFirmwareSafetyCopy::Restore(session.Connection(), CliDataFolder(context.Args), copies);
     if (!restored.Ok)
-        return Fail(context, restored.Cause);
+        return CliFail(context, restored.Cause);
     context.Out << "settings and registrations from before the update written back\n";
     return CliExit::kDeviceError; // the update's own configuration still failed
 }
@@ -229,7 +224,7 @@ int SaveSafetyCopies(TCliContext& context, TDeviceSession& session, TFirmwareSaf
     const TSessionResult saved = TFirmwareSafetyCopy::Save(session.Connection(), CliDataFolder(context.Args), folder,
                                                            SarvoMap::TCalendarDate::Now(), copies);
     if (!saved.Ok)
-        return Fail(context, "firmware write refused: " + saved.Cause + " (--no-safety-copy writes without them)");
+        return CliFail(context, "firmware write refused: " + saved.Cause + " (--no-safety-copy writes without them)");
     for (const fs::path& file : {copies.Configuration, copies.Registrations})
         if (!file.empty())
             context.Out << "saved before the update: " << file.string() << '\n';
@@ -250,7 +245,7 @@ int ConfigureAfterUpdate(TCliContext& context, TDeviceSession& session, const TD
     const TSessionResult result =
         TFirmwareConfigurationStep::Run(session.Connection(), catalogue, before, image.DescriptorBytes(), answers);
     if (!result.Ok) {
-        Fail(context, "the firmware was written, but " + result.Cause);
+        CliFail(context, "the firmware was written, but " + result.Cause);
         const int status = OfferSafetyCopies(context, session, copies);
         session.Connection().Disconnect();
         return status;
@@ -265,11 +260,11 @@ int RunFirmwareWrite(TCliContext& context)
 {
     const std::vector<std::string>& words = context.Args.Positional();
     if (words.size() < 3)
-        return Fail(context, "firmware write needs a FILE", CliExit::kUsage);
+        return CliFail(context, "firmware write needs a FILE", CliExit::kUsage);
     TSessionResult loaded;
     const auto image = TFirmwareUpdate::Load(words[2], loaded);
     if (!image)
-        return Fail(context, loaded.Cause);
+        return CliFail(context, loaded.Cause);
     int32_t link = SarvoLink::kPanelFirmware;
     uint8_t subMode = 0;
     DefaultLinkFor(image->Head(), link, subMode);
@@ -279,7 +274,7 @@ int RunFirmwareWrite(TCliContext& context)
     context.Out << "file:   " << TFirmwareUpdate::Describe(*image) << " (" << image->Size() << " bytes)\n"
                 << "device: " << ConnectedText(session) << '\n';
     if (const std::string refusal = TFirmwareUpdate::Refusal(session.Connection(), *image); !refusal.empty())
-        return Fail(context, "firmware write refused: " + refusal);
+        return CliFail(context, "firmware write refused: " + refusal);
     if (TFirmwareFile::IsOtherVersion(TFirmwareUpdate::ConnectedDevice(session.Connection()), image->Head()))
         context.Out << "note: the file is for another major version of this device\n";
     const TDeviceDescriptor before = session.Connection().Descriptor();
@@ -290,7 +285,7 @@ int RunFirmwareWrite(TCliContext& context)
         boardError = Ask(context, "This firmware checks the board for errors. Enable the board check?",
                          context.Args.Flag("--board-check"));
     if (!Ask(context, "Write the firmware? The device restarts into it.", true))
-        return Fail(context, "nothing written");
+        return CliFail(context, "nothing written");
     TFirmwareSafetyCopies copies;
     if (configure)
         if (const int status = SaveSafetyCopies(context, session, copies); status != CliExit::kOk)

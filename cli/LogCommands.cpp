@@ -1,6 +1,7 @@
 // kelmo log read / info: the panel's event log into an event-log file (".rrpt"), and a
 // quick look at such a file.
 #include "cli/CliPaths.h"
+#include "cli/CliMessages.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
 #include "configmodel/MapCatalogue.h"
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr int kPredefinedNamesMessage = 275;
-
-int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
-{
-    context.Err << "kelmo: " << text << '\n';
-    return code;
-}
 
 // The catalogue's partition names; without a catalogue the partitions keep only the
 // names of their own.
@@ -55,10 +50,10 @@ int ReadDirect(TCliContext& context, TDeviceSession& session, EventLog::TEventLo
     reader = EventLog::TEventLogReader(session.Port());
     BindProgress(reader, session.Progress());
     if (!reader.Identify())
-        return Fail(context, "the panel does not answer in its event-log reading state: " + reader.LastErrorText());
+        return CliFail(context, "the panel does not answer in its event-log reading state: " + reader.LastErrorText());
     if (!reader.ReadLog()) {
         session.Progress().Finish();
-        return Fail(context, "reading the event log failed: " + reader.LastErrorText());
+        return CliFail(context, "reading the event log failed: " + reader.LastErrorText());
     }
     return CliExit::kOk;
 }
@@ -73,7 +68,7 @@ int ReadConfigMode(TCliContext& context, TDeviceSession& session, EventLog::TEve
         EventLog::TConfigModeLogReading::Read(reader, session.Device(), catalogue, PredefinedNames(context), error);
     session.Progress().Finish();
     if (!read)
-        return Fail(context, "reading the event log failed: " + error);
+        return CliFail(context, "reading the event log failed: " + error);
     return CliExit::kOk;
 }
 
@@ -81,7 +76,7 @@ int RunLogRead(TCliContext& context)
 {
     const auto output = context.Args.Option({"-o", "--output"});
     if (!output || output->empty())
-        return Fail(context, "-o FILE names the event-log file (.rrpt)", CliExit::kUsage);
+        return CliFail(context, "-o FILE names the event-log file (.rrpt)", CliExit::kUsage);
     TDeviceSession session(context);
     EventLog::TEventLogReader reader;
     const bool configMode = context.Args.Flag("--config-mode");
@@ -92,7 +87,7 @@ int RunLogRead(TCliContext& context)
         return stopped; // no file from a reading the user broke off
     session.Progress().Finish();
     if (!reader.SaveToFile(*output))
-        return Fail(context, "cannot save " + *output + ": " + reader.LastErrorText());
+        return CliFail(context, "cannot save " + *output + ": " + reader.LastErrorText());
     context.Out << "read " << reader.Reading().EventCount() << " events of family " << reader.Family() << " into "
                 << *output << '\n';
     return CliExit::kOk;
@@ -110,11 +105,11 @@ int RunLogInfo(TCliContext& context)
 {
     const auto& words = context.Args.Positional();
     if (words.size() < 3)
-        return Fail(context, "log info FILE.rrpt", CliExit::kUsage);
+        return CliFail(context, "log info FILE.rrpt", CliExit::kUsage);
     std::string error;
     const auto reading = EventLog::TEventLogFile::Load(words[2], &error);
     if (!reading)
-        return Fail(context, error);
+        return CliFail(context, error);
     std::ostream& out = context.Out;
     const std::string type = TDeviceIdentity::DeviceType(reading->Descriptor);
     out << "family: " << reading->Family() << '\n'

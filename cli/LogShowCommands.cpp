@@ -1,6 +1,7 @@
 // kelmo log show / export: the decoded events of an event-log file (".rrpt") on the
 // terminal, as CSV or JSON, or as an HTML or spreadsheet report.
 #include "cli/CliPaths.h"
+#include "cli/CliMessages.h"
 #include "cli/CommandRegistry.h"
 #include "cli/EventRowFormat.h"
 #include "eventlog/DecodeInput.h"
@@ -17,24 +18,6 @@
 
 namespace {
 
-int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
-{
-    context.Err << "kelmo: " << text << '\n';
-    return code;
-}
-
-// The decodings take their words from the catalogue beside the data folder.
-bool LoadCatalogue(TCliContext& context)
-{
-    try {
-        Mui::SetProgramFolder(CliDataFolder(context.Args).parent_path().string() + "/");
-        Mui::LoadMessages("");
-        return true;
-    } catch (const std::exception& e) {
-        context.Err << "kelmo: " << e.what() << '\n';
-        return false;
-    }
-}
 
 // The list rows of the file named after the command's words, or none after a message
 // with `status` set.
@@ -42,17 +25,17 @@ std::optional<std::vector<EventLog::TEventRow>> DecodedRows(TCliContext& context
 {
     const auto& words = context.Args.Positional();
     if (words.size() < 3) {
-        status = Fail(context, synopsis, CliExit::kUsage);
+        status = CliFail(context, synopsis, CliExit::kUsage);
         return std::nullopt;
     }
     std::string error;
     const auto reading = EventLog::TEventLogFile::Load(words[2], &error);
     status = CliExit::kDeviceError;
     if (!reading) {
-        Fail(context, error);
+        CliFail(context, error);
         return std::nullopt;
     }
-    if (!LoadCatalogue(context))
+    if (!LoadCliCatalogue(context))
         return std::nullopt;
     status = CliExit::kOk;
     auto fill = EventLog::TEventList::Fill(EventLog::TDecodeInput::FromReading(*reading),
@@ -70,7 +53,7 @@ int RunLogShow(TCliContext& context)
     TEventRowFormat::TKind kind = TEventRowFormat::TKind::Table;
     const auto format = context.Args.Option("--format");
     if (format && !TEventRowFormat::Parse(*format, kind))
-        return Fail(context, "--format takes table, csv or json, not " + *format, CliExit::kUsage);
+        return CliFail(context, "--format takes table, csv or json, not " + *format, CliExit::kUsage);
     int status = CliExit::kOk;
     const auto rows = DecodedRows(context, "log show FILE.rrpt [--format table|csv|json]", status);
     if (!rows)
@@ -85,7 +68,7 @@ int ExportHtml(TCliContext& context, const std::vector<EventLog::TEventRow>& row
     const auto styleSheet = CliDataFolder(context.Args) / EventLog::THtmlReport::kStyleSheet;
     std::string error;
     if (!EventLog::THtmlReport::Write(target, EventLog::THtmlReport::Build(rows, stamp), styleSheet, error))
-        return Fail(context, "cannot write " + target + ": " + error);
+        return CliFail(context, "cannot write " + target + ": " + error);
     context.Out << "wrote " << rows.size() << " events to " << target << '\n';
     return CliExit::kOk;
 }
@@ -94,7 +77,7 @@ int ExportXlsx(TCliContext& context, const std::vector<EventLog::TEventRow>& row
 {
     std::string error;
     if (!EventLog::TXlsxReport::Write(target, rows, error))
-        return Fail(context, error);
+        return CliFail(context, error);
     context.Out << "wrote " << rows.size() << " events to " << target << '\n';
     return CliExit::kOk;
 }
@@ -104,7 +87,7 @@ int RunLogExport(TCliContext& context)
     const auto html = context.Args.Option("--html");
     const auto xlsx = context.Args.Option("--xlsx");
     if ((!html || html->empty()) && (!xlsx || xlsx->empty()))
-        return Fail(context, "log export FILE.rrpt --html OUT.htm | --xlsx OUT.xlsx", CliExit::kUsage);
+        return CliFail(context, "log export FILE.rrpt --html OUT.htm | --xlsx OUT.xlsx", CliExit::kUsage);
     int status = CliExit::kOk;
     const auto rows = DecodedRows(context, "log export FILE.rrpt --html OUT.htm | --xlsx OUT.xlsx", status);
     if (!rows)

@@ -2,6 +2,7 @@
 // and decodes tables 16 to 20; the other commands run one operation of the radio pages
 // (start, then poll every fifth one-second tick) and end with the window's message.
 #include "cli/CliPaths.h"
+#include "cli/CliMessages.h"
 #include "cli/CommandRegistry.h"
 #include "cli/DeviceSession.h"
 #include "cli/JsonWriter.h"
@@ -18,30 +19,13 @@
 namespace {
 constexpr unsigned long long kMaxTickMs = 1000;
 
-int Fail(TCliContext& context, const std::string& text, int code = CliExit::kDeviceError)
-{
-    context.Err << "kelmo: " << text << '\n';
-    return code;
-}
-
-bool LoadCatalogue(TCliContext& context)
-{
-    try {
-        Mui::SetProgramFolder(CliDataFolder(context.Args).parent_path().string() + "/");
-        Mui::LoadMessages("");
-        return true;
-    } catch (const std::exception& e) {
-        context.Err << "kelmo: " << e.what() << '\n';
-        return false;
-    }
-}
 
 int ConnectRadio(TCliContext& context, TDeviceSession& session)
 {
     if (const int status = session.Connect(SarvoLink::kRadioNetwork); status != CliExit::kOk)
         return status;
     if (session.Device().LinkType() != SarvoLink::kRadioNetwork)
-        return Fail(context, "the radio network needs the radio link (--link radio)", CliExit::kUsage);
+        return CliFail(context, "the radio network needs the radio link (--link radio)", CliExit::kUsage);
     return CliExit::kOk;
 }
 
@@ -57,7 +41,7 @@ int ReadNetwork(TCliContext& context, TDeviceSession& session, TRadioNetwork& ne
         return session.Report(session.Connection().DeviceFailure("reading the radio tables failed"));
     const TRadioLoadResult loaded =
         net.Load([&session](int32_t id) -> const TSarvoTable* { return session.Device().FindTable(id); });
-    return loaded.Ok ? CliExit::kOk : Fail(context, loaded.Error);
+    return loaded.Ok ? CliExit::kOk : CliFail(context, loaded.Error);
 }
 
 // --- tables --------------------------------------------------------------------
@@ -187,18 +171,18 @@ int RunPlanned(TCliContext& context, TDeviceSession& session, const TPlannedRadi
 {
     if (!planned.Request) {
         if (!planned.Refusal.empty())
-            return Fail(context, ComposeRadioMessage(planned.Refusal));
-        return Fail(context, planned.Error);
+            return CliFail(context, ComposeRadioMessage(planned.Refusal));
+        return CliFail(context, planned.Error);
     }
     const TRadioOperationRequest& request = *planned.Request;
-    const TRadioOperationSpec& spec = RadioOperationSpec(request.Operation);
+    const TRadioOperationTerms& terms = RadioOperationTerms(request.Operation);
     const int operand = RadioMessageOperand(request);
     context.Err << ComposeRadioMessage({RadioWaitMessage(request.Operation, operand)}) << '\n';
 
     TRadioOperationRunner runner(session.Device(), session.Device().Clock());
     runner.SetTickMs(static_cast<uint32_t>(tickMs));
     const TProgressGauge gauge = session.Progress().Gauge();
-    gauge.Maximum(spec.MaxTicks + 1);
+    gauge.Maximum(terms.MaxTicks + 1);
     runner.SetProgress([&gauge](int, int) { gauge.Advance(); });
     TRadioRunOutcome outcome;
     {
@@ -209,7 +193,7 @@ int RunPlanned(TCliContext& context, TDeviceSession& session, const TPlannedRadi
     const TRadioOutcomeMessage message = RadioOutcomeMessage(request.Operation, outcome.Outcome(), operand);
     const std::string text = ComposeRadioMessage(message.Parts);
     if (!message.Success)
-        return Fail(context, text);
+        return CliFail(context, text);
     context.Out << text << '\n';
     return CliExit::kOk;
 }
@@ -220,8 +204,8 @@ int RunOperation(TCliContext& context, const std::function<TPlannedRadioRequest(
     unsigned long long tickMs = TRadioOperationRunner::kTickMs;
     if (const auto text = context.Args.Option("--tick-ms");
         text && !TCliArguments::ParseUnsigned(*text, kMaxTickMs, tickMs))
-        return Fail(context, "--tick-ms takes 0 to 1000", CliExit::kUsage);
-    if (!LoadCatalogue(context))
+        return CliFail(context, "--tick-ms takes 0 to 1000", CliExit::kUsage);
+    if (!LoadCliCatalogue(context))
         return CliExit::kDeviceError;
     TDeviceSession session(context);
     if (const int status = ConnectRadio(context, session); status != CliExit::kOk)

@@ -9,8 +9,8 @@ TRadioRunOutcome TRadioOperationRunner::Run(const TRadioOperationRequest& reques
 {
     if (!StartRadioOperation(device_, request))
         return {};
-    const TRadioOperationSpec& spec = RadioOperationSpec(request.Operation);
-    TRadioRunOutcome outcome = Wait(spec.Tag, spec.MaxTicks, RadioPollParameter(request));
+    const TRadioOperationTerms& terms = RadioOperationTerms(request.Operation);
+    TRadioRunOutcome outcome = Wait(terms.Tag, terms.MaxTicks, RadioPollParameter(request));
     outcome.Started = true;
     return outcome;
 }

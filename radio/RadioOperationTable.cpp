@@ -19,7 +19,7 @@ struct TOutcomeMessages {
 };
 
 struct TRow {
-    TRadioOperationSpec Spec;
+    TRadioOperationTerms Terms;
     TOutcomeMessages Messages;
 };
 
@@ -41,7 +41,7 @@ constexpr std::array<int, 21> kFormatted{419, 436, 437, 420, 440, 441, 442, 418,
 
 const TRow& RowOf(TRadioOperation operation)
 {
-    return *std::find_if(kRows.begin(), kRows.end(), [&](const TRow& row) { return row.Spec.Operation == operation; });
+    return *std::find_if(kRows.begin(), kRows.end(), [&](const TRow& row) { return row.Terms.Operation == operation; });
 }
 
 TRadioMessagePart Part(int message, int value)
@@ -71,14 +71,14 @@ TRadioOutcomeMessage KeyFobOutcome(const TRadioOutcome& outcome)
 }
 } // namespace
 
-const TRadioOperationSpec& RadioOperationSpec(TRadioOperation operation)
+const TRadioOperationTerms& RadioOperationTerms(TRadioOperation operation)
 {
-    return RowOf(operation).Spec;
+    return RowOf(operation).Terms;
 }
 
 TRadioMessagePart RadioWaitMessage(TRadioOperation operation, int operand)
 {
-    return Part(RowOf(operation).Spec.WaitMessage, operand);
+    return Part(RowOf(operation).Terms.WaitMessage, operand);
 }
 
 TRadioOutcomeMessage RadioOutcomeMessage(TRadioOperation operation, const TRadioOutcome& outcome, int operand)

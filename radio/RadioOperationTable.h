@@ -44,7 +44,7 @@ enum class TRadioBoxKind {
     Plain,       // no caption, no icon
 };
 
-struct TRadioOperationSpec {
+struct TRadioOperationTerms {
     TRadioOperation Operation{};
     int Tag = 0;
     int MaxTicks = 45;
@@ -68,7 +68,7 @@ struct TRadioOutcomeMessage {
     std::vector<TRadioMessagePart> Parts;
 };
 
-const TRadioOperationSpec& RadioOperationSpec(TRadioOperation operation);
+const TRadioOperationTerms& RadioOperationTerms(TRadioOperation operation);
 // The wait text, formatted with operand (receiver number or device number) where it takes one.
 TRadioMessagePart RadioWaitMessage(TRadioOperation operation, int operand);
 // The outcome's messages. operand is the receiver number (receiver operations and

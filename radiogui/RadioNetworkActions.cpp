@@ -379,10 +379,10 @@ void TRadioNetworkActions::RunOperation(const TRadioOperationRequest& request,
             outcome.Started = StartRadioOperation(m_host.Link->Device(), request);
         }
         if (outcome.Started) {
-            const TRadioOperationSpec& spec = RadioOperationSpec(request.Operation);
+            const TRadioOperationTerms& terms = RadioOperationTerms(request.Operation);
             const QString text = QString::fromStdString(
                 ComposeRadioMessage({RadioWaitMessage(request.Operation, RadioMessageOperand(request))}));
-            const TRadioPollResult polled = Wait(spec.Tag, spec.MaxTicks, text, RadioPollParameter(request));
+            const TRadioPollResult polled = Wait(terms.Tag, terms.MaxTicks, text, RadioPollParameter(request));
             outcome.Finished = polled.Finished;
             outcome.Status = polled.Status;
             outcome.SecondByte = polled.SecondByte;

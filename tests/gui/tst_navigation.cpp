@@ -44,7 +44,7 @@ public:
 };
 
 TCountingPage* g_main = nullptr;
-TCountingPage* g_spec = nullptr;
+TCountingPage* g_special = nullptr;
 
 const char* kThreeLevels = R"(<?xml version="1.0" encoding="UTF-8"?>
 <menu>
@@ -131,12 +131,12 @@ void TestNavigation::init()
     m_form.reset();
     m_settings = std::make_unique<TAppSettingsForm>(QStringLiteral("v2_4"));
     m_form = std::make_unique<TZDevSettingsForm>(m_settings.get(), nullptr, QStringLiteral("v2_4"));
-    g_main = g_spec = nullptr;
+    g_main = g_special = nullptr;
     m_form->Pages()->RegisterFactory(QStringLiteral("RMainSettingsTS"), [](TPageContext&) {
         return g_main = new TCountingPage(QStringLiteral("RMainSettingsTS"));
     });
     m_form->Pages()->RegisterFactory(QStringLiteral("RSpecSettingsTS"), [](TPageContext&) {
-        return g_spec = new TCountingPage(QStringLiteral("RSpecSettingsTS"));
+        return g_special = new TCountingPage(QStringLiteral("RSpecSettingsTS"));
     });
 }
 
@@ -173,17 +173,17 @@ void TestNavigation::leavingStoresReselectingDoesNothing()
 
     // Pages come into being when first shown.
     QVERIFY(!m_form->Pages()->IsCreated(QStringLiteral("RSpecSettingsTS")));
-    QVERIFY(!g_spec);
-    const int specLoads = 0;
+    QVERIFY(!g_special);
+    const int specialLoads = 0;
     tree->setCurrentItem(b);
-    QVERIFY(g_spec);
+    QVERIFY(g_special);
     QCOMPARE(g_main->Stores, 1); // the page left is stored
-    QCOMPARE(g_spec->Loads, specLoads + 1);
+    QCOMPARE(g_special->Loads, specialLoads + 1);
 
     // Rebuilding the tree does not store the page of the replaced configuration.
-    const int stores = g_spec->Stores;
+    const int stores = g_special->Stores;
     m_form->Navigator()->BuildSettingsTree(m_menu, QStringLiteral("Deep"));
-    QCOMPARE(g_spec->Stores, stores);
+    QCOMPARE(g_special->Stores, stores);
 }
 
 void TestNavigation::missingSectionShowsMessage122()
@@ -444,12 +444,12 @@ void TestNavigation::arrowKeysWalkTheTree()
     QTRY_VERIFY(tree->hasFocus());
     QTest::keyClick(tree, Qt::Key_Down); // over the node whose page is not built
     QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 2);
-    QCOMPARE(m_form->Pages()->Active(), g_spec);
+    QCOMPARE(m_form->Pages()->Active(), g_special);
     QCOMPARE(g_main->Stores, 1);
     QVERIFY(tree->hasFocus()); // storing the page left does not take the keyboard away
     QTest::keyClick(tree, Qt::Key_Down);
     QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 3);
-    QCOMPARE(g_spec->Stores, 1);
+    QCOMPARE(g_special->Stores, 1);
     QTest::keyClick(tree, Qt::Key_Up);
     QTest::keyClick(tree, Qt::Key_Up);
     QCOMPARE(m_form->Navigator()->CurrentNodeIndex(), 0);
@@ -466,7 +466,7 @@ void TestNavigation::samePageKeepsItsHelp()
     QSignalSpy sources(Child<QTextBrowser>(*m_form, "TipBrowser"), &QTextBrowser::sourceChanged);
     QSignalSpy history(Child<QTextBrowser>(*m_form, "TipBrowser"), &QTextBrowser::historyChanged);
     tree->setCurrentItem(tree->topLevelItem(3));
-    QCOMPARE(g_spec->Loads, 2); // the page itself is loaded for its node
+    QCOMPARE(g_special->Loads, 2); // the page itself is loaded for its node
     QCOMPARE(Child<QTextBrowser>(*m_form, "TipBrowser")->source(), help);
     QCOMPARE(sources.count(), 0);
     QCOMPARE(history.count(), 0);

@@ -34,10 +34,10 @@ TEST(RadioOperationTable, TagsTickBudgetsAndWaitTexts)
         {TRadioOperation::RegisterKeyFob, 9, 75, {467, kNone}},
     };
     for (const Case& c : cases) {
-        const TRadioOperationSpec& spec = RadioOperationSpec(c.op);
-        EXPECT_EQ(spec.Operation, c.op);
-        EXPECT_EQ(spec.Tag, c.tag) << c.wait.Message;
-        EXPECT_EQ(spec.MaxTicks, c.maxTicks) << c.wait.Message;
+        const TRadioOperationTerms& terms = RadioOperationTerms(c.op);
+        EXPECT_EQ(terms.Operation, c.op);
+        EXPECT_EQ(terms.Tag, c.tag) << c.wait.Message;
+        EXPECT_EQ(terms.MaxTicks, c.maxTicks) << c.wait.Message;
         EXPECT_EQ(RadioWaitMessage(c.op, 7), c.wait);
     }
 }
