@@ -3,6 +3,7 @@
 // transfer between packets, leaves its output file as it was and says so.
 #include "tests/support/KelmoProcess.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/SocketFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -127,24 +128,9 @@ int KelmoStatus(const std::string& arguments)
     return KelmoProcess::Kelmo(arguments).Status;
 }
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class KelmoInterrupted : public ::testing::Test {
+class KelmoInterrupted : public TSocketFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("kelmo-interrupt-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        socket = folder / "sim.sock";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
-    fs::path socket;
+    KelmoInterrupted() : TSocketFolderTest("kelmo-interrupt-") {}
 };
 } // namespace
 

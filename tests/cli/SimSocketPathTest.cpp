@@ -2,6 +2,7 @@
 // anything else at the path with a message naming it, leaving it as it was.
 #include "tests/support/KelmoProcess.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/SocketFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -32,24 +33,9 @@ TRun SimRefusing(const fs::path& socket, const fs::path& errFile)
                                errFile);
 }
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class SimSocketPath : public ::testing::Test {
+class SimSocketPath : public TSocketFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("kelmo-sim-path-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        socket = folder / "sim.sock";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
-    fs::path socket;
+    SimSocketPath() : TSocketFolderTest("kelmo-sim-path-") {}
 };
 } // namespace
 
